@@ -59,11 +59,11 @@ void WritePhoto(const char* path, bool progressive) {
 
 int ImportOnce(const char* path) {
     const auto start = Clock::now();
-    std::string reason;
+    marevisk::Failure reason;
     const std::string bytes = marevisk::ReadWholeFile(path, &reason);
     const marevisk::FittedPicture p = marevisk::DecodeFitted(bytes, 288, 416, 0xfff0f0f0u);
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    if (!p.ok()) return std::fprintf(stderr, "refused: %s\n", p.reason.c_str()), 1;
+    if (!p.ok()) return std::fprintf(stderr, "refused: code %d\n", int(p.error)), 1;
     std::printf("%.3f\n", ms);
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include "platform/io/whole_file.h"
 #include "platform/qt/canvas.h"
+#include "platform/qt/error_words.h"
 #include "platform/qt/file_dialog_control.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/window.h"
@@ -16,12 +17,12 @@ void ImportBackgroundPicture() {
     dialog.title = QStringLiteral("选择自己喜欢的图片~");
     if (!dialog.open(TheWindow().widget())) return;
 
-    std::string reason;
-    const std::string bytes = ReadWholeFile(dialog.fileName.toStdString(), &reason);
-    if (!bytes.empty()) reason = Control<Canvas>("画板1").setBackgroundPicture(bytes);
-    if (reason.empty()) return;
+    Failure why;
+    const std::string bytes = ReadWholeFile(dialog.fileName.toStdString(), &why);
+    if (!bytes.empty()) why = Control<Canvas>("画板1").setBackgroundPicture(bytes);
+    if (!why.failed()) return;
     ShowWarning(QStringLiteral("无法使用图片“%1”：\n%2")
-                    .arg(QFileInfo(dialog.fileName).fileName(), QString::fromStdString(reason)));
+                    .arg(QFileInfo(dialog.fileName).fileName(), ErrorWords(why)));
 }
 
 }  // namespace marevisk

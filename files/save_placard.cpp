@@ -5,6 +5,7 @@
 #include "app/program_state.h"
 #include "platform/io/whole_file.h"
 #include "platform/qt/capture.h"
+#include "platform/qt/error_words.h"
 #include "platform/qt/file_dialog_control.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/window.h"
@@ -31,10 +32,9 @@ void SavePlacardPicture() {
         return;
 
     const std::string bytes = CaptureWindow(PreviewCanvasHandle, kPlacardWidth, kPlacardHeight);
-    std::string reason;
-    if (!WriteWholeFile(target.toStdString(), bytes, &reason))
-        ShowWarning(
-            QStringLiteral("无法保存“%1”：\n%2").arg(target, QString::fromStdString(reason)));
+    Failure why;
+    if (!WriteWholeFile(target.toStdString(), bytes, &why))
+        ShowWarning(QStringLiteral("无法保存“%1”：\n%2").arg(target, ErrorWords(why)));
 }
 
 }  // namespace marevisk

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string bmp = EncodeBmp24(image);
     if (bmp.size() != 54 + std::size_t((w * 3 + 3) & ~3) * std::size_t(h)) __builtin_trap();
     ImageSink sink;
-    std::string reason;
+    ErrorCode reason = ErrorCode::kNone;
     if (!DecodeBmp(bmp, sink, reason, BmpOptions{false, true}) || sink.image.pixels != image.pixels)
         __builtin_trap();
     return 0;

@@ -37,7 +37,7 @@ struct Header {
     Mask r, g, b, a;
 };
 
-bool ReadHeader(Bytes dib, Header& h, std::string& reason) {
+bool ReadHeader(Bytes dib, Header& h, ErrorCode& error) {
     h.header_size = U32LE(dib, 0);
     if (h.header_size == 12 && HasBytes(dib, 0, 12)) {
         h.width = U16LE(dib, 4), h.height = U16LE(dib, 6), h.bpp = int(U16LE(dib, 10));
@@ -47,13 +47,13 @@ bool ReadHeader(Bytes dib, Header& h, std::string& reason) {
         h.compression = U32LE(dib, 16);
         h.colours_used = U32LE(dib, 32);
     } else {
-        return reason = why::kDamaged, false;
+        return error = ErrorCode::kDamaged, false;
     }
     h.palette_at = h.header_size;
     if (h.compression == kBitFields || h.compression == kAlphaBitFields) {
         const bool in_header = h.header_size >= 52;
         const std::size_t at = 40;
-        if (!in_header && !HasBytes(dib, at, 12)) return reason = why::kDamaged, false;
+        if (!in_header && !HasBytes(dib, at, 12)) return error = ErrorCode::kDamaged, false;
         h.r = Mask(U32LE(dib, at)), h.g = Mask(U32LE(dib, at + 4)), h.b = Mask(U32LE(dib, at + 8));
         const bool has_alpha = h.header_size >= 56 || h.compression == kAlphaBitFields;
         if (has_alpha) h.a = Mask(U32LE(dib, at + 12));
@@ -64,14 +64,14 @@ bool ReadHeader(Bytes dib, Header& h, std::string& reason) {
         h.r = Mask(0xff0000), h.g = Mask(0xff00), h.b = Mask(0xff);
     }
     const long long height = h.height < 0 ? -h.height : h.height;
-    if (!SizeAllowed(h.width, height, reason)) return false;
-    if (!IsBmpDepth(h.bpp)) return reason = why::kDamaged, false;
+    if (!SizeAllowed(h.width, height, error)) return false;
+    if (!IsBmpDepth(h.bpp)) return error = ErrorCode::kDamaged, false;
     const bool compressed = h.compression == kRle8 || h.compression == kRle4;
     if ((h.compression == kRle8 && h.bpp != 8) || (h.compression == kRle4 && h.bpp != 4))
-        return reason = why::kDamaged, false;
+        return error = ErrorCode::kDamaged, false;
     if (!compressed && h.compression != kRgb && h.compression != kBitFields &&
         h.compression != kAlphaBitFields)
-        return reason = why::kNotAPicture, false;
+        return error = ErrorCode::kNotAPicture, false;
     return true;
 }
 
@@ -192,59 +192,60 @@ long long ReadRle(Bytes pixels, const Header& h, const std::vector<Argb>& palett
     return complete > 0 ? complete : (x > 0 ? 1 : 0);
 }
 
-bool DecodeDibAt(Bytes dib, std::size_t pixel_at, PictureSink& sink, std::string& reason,
+bool DecodeDibAt(Bytes dib, std::size_t pixel_at, PictureSink& sink, ErrorCode& error,
                  const BmpOptions& options, int* depth, bool icon_mask) {
     Header h;
-    if (!ReadHeader(dib, h, reason)) return false;
+    if (!ReadHeader(dib, h, error)) return false;
     const bool compressed = h.compression == kRle8 || h.compression == kRle4;
     if (compressed && (!options.allow_compressed || h.height < 0 || icon_mask))
-        return reason = options.allow_compressed ? why::kDamaged : why::kNotAPicture, false;
+        return error = options.allow_compressed ? ErrorCode::kDamaged : ErrorCode::kNotAPicture,
+               false;
     long long rows = h.height < 0 ? -h.height : h.height;
     if (icon_mask) {
         rows /= 2;  // colour rows, then as many rows of the AND mask
-        if (rows <= 0) return reason = why::kDamaged, false;
+        if (rows <= 0) return error = ErrorCode::kDamaged, false;
     }
     if (depth) *depth = h.bpp;
     const std::vector<Argb> palette = ReadPalette(dib, h);
     if (pixel_at == 0) pixel_at = h.palette_at + palette.size() * std::size_t(h.palette_entry);
-    if (pixel_at > dib.size()) return reason = why::kDamaged, false;
+    if (pixel_at > dib.size()) return error = ErrorCode::kDamaged, false;
     if (options.strict && !compressed) {
         // Everything must be there: check before the sink takes memory for it.
         const unsigned long long stride = ((unsigned long long)h.width * h.bpp + 31) / 32 * 4;
         if (stride * (unsigned long long)rows > dib.size() - pixel_at)
-            return reason = why::kDamaged, false;
+            return error = ErrorCode::kDamaged, false;
     }
     if (!sink.declare(int(h.width), int(rows), Orientation{}))
-        return reason = why::kTooLarge, false;
+        return error = ErrorCode::kTooLarge, false;
     sink.begin(int(h.width), int(rows));
     const Bytes pixels = dib.substr(pixel_at);
     const long long done = compressed ? ReadRle(pixels, h, palette, sink, rows)
                                       : ReadRows(pixels, h, palette, sink, rows, options.alpha32);
-    if (done == 0 || (options.strict && done < rows)) return reason = why::kDamaged, false;
+    if (done == 0 || (options.strict && done < rows)) return error = ErrorCode::kDamaged, false;
     return true;
 }
 
 }  // namespace
 
-bool DecodeBmp(Bytes data, PictureSink& sink, std::string& reason, const BmpOptions& options,
+bool DecodeBmp(Bytes data, PictureSink& sink, ErrorCode& error, const BmpOptions& options,
                int* depth) {
     if (!HasBytes(data, 0, 18) || data[0] != 'B' || data[1] != 'M')
-        return reason = why::kNotAPicture, false;
+        return error = ErrorCode::kNotAPicture, false;
     const Bytes dib = data.substr(14);
     std::size_t off = U32LE(data, 10);
     // A broken offset falls back to "right after the colour table".
     const std::size_t pixel_at = off >= 14 + 12 && off <= data.size() ? off - 14 : 0;
-    return DecodeDibAt(dib, pixel_at, sink, reason, options, depth, false);
+    return DecodeDibAt(dib, pixel_at, sink, error, options, depth, false);
 }
 
-bool DecodeIconDib(Bytes dib, PictureSink& sink, std::string& reason) {
-    return DecodeDibAt(dib, 0, sink, reason, BmpOptions{false, false, true}, nullptr, true);
+bool DecodeIconDib(Bytes dib, PictureSink& sink, ErrorCode& error) {
+    return DecodeDibAt(dib, 0, sink, error, BmpOptions{false, false, true}, nullptr, true);
 }
 
 bool ReadDibLayout(Bytes dib, DibLayout& layout) {
     Header h;
-    std::string reason;
-    if (!ReadHeader(dib, h, reason)) return false;
+    ErrorCode error = ErrorCode::kNone;
+    if (!ReadHeader(dib, h, error)) return false;
     layout.width = int(h.width);
     layout.height = int(h.height);
     layout.bpp = h.bpp;

@@ -28,13 +28,13 @@ struct DibLayout {
 };
 bool ReadDibLayout(Bytes dib, DibLayout& layout);
 
-// Decodes `data` into `sink`. Returns false and sets `reason` when the data is refused.
+// Decodes `data` into `sink`. Returns false and sets `error` when the data is refused.
 // `depth`, when given, receives the bits per pixel of the picture.
-bool DecodeBmp(Bytes data, PictureSink& sink, std::string& reason, const BmpOptions& options = {},
+bool DecodeBmp(Bytes data, PictureSink& sink, ErrorCode& error, const BmpOptions& options = {},
                int* depth = nullptr);
 
 // Same, for the DIB inside an icon: no file header, the height counts the AND mask too, and
 // 32-bit rows carry alpha.
-bool DecodeIconDib(Bytes dib, PictureSink& sink, std::string& reason);
+bool DecodeIconDib(Bytes dib, PictureSink& sink, ErrorCode& error);
 
 }  // namespace marevisk

@@ -26,8 +26,8 @@ int Read(GifFileType* gif, GifByteType* out, int wanted) {
 
 struct GifCloser {
     void operator()(GifFileType* gif) const {
-        int error = 0;
-        DGifCloseFile(gif, &error);
+        int gif_error = 0;
+        DGifCloseFile(gif, &gif_error);
     }
 };
 
@@ -46,31 +46,32 @@ bool ReadExtension(GifFileType* gif, int& transparent) {
 
 }  // namespace
 
-bool DecodeGif(Bytes data, PictureSink& sink, std::string& reason) {
+bool DecodeGif(Bytes data, PictureSink& sink, ErrorCode& error) {
     Source source{data};
-    int error = 0;
-    std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&source, Read, &error));
-    if (!gif) return reason = why::kDamaged, false;
+    int gif_error = 0;
+    std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&source, Read, &gif_error));
+    if (!gif) return error = ErrorCode::kDamaged, false;
     int transparent = -1;
     for (;;) {
         GifRecordType type = UNDEFINED_RECORD_TYPE;
-        if (DGifGetRecordType(gif.get(), &type) != GIF_OK) return reason = why::kDamaged, false;
-        if (type == TERMINATE_RECORD_TYPE) return reason = why::kDamaged, false;
+        if (DGifGetRecordType(gif.get(), &type) != GIF_OK)
+            return error = ErrorCode::kDamaged, false;
+        if (type == TERMINATE_RECORD_TYPE) return error = ErrorCode::kDamaged, false;
         if (type == EXTENSION_RECORD_TYPE) {
-            if (!ReadExtension(gif.get(), transparent)) return reason = why::kDamaged, false;
+            if (!ReadExtension(gif.get(), transparent)) return error = ErrorCode::kDamaged, false;
             continue;
         }
         if (type != IMAGE_DESC_RECORD_TYPE) continue;
-        if (DGifGetImageDesc(gif.get()) != GIF_OK) return reason = why::kDamaged, false;
+        if (DGifGetImageDesc(gif.get()) != GIF_OK) return error = ErrorCode::kDamaged, false;
         break;
     }
     const GifImageDesc& frame = gif->Image;
     const long long fw = frame.Width, fh = frame.Height, fx = frame.Left, fy = frame.Top;
-    if (!SizeAllowed(fw, fh, reason)) return false;
+    if (!SizeAllowed(fw, fh, error)) return false;
     // The logical screen; a broken one is replaced by the frame's extent.
     long long sw = gif->SWidth, sh = gif->SHeight;
     if (sw <= 0 || sh <= 0) sw = fx + fw, sh = fy + fh;
-    if (!SizeAllowed(sw, sh, reason)) return false;
+    if (!SizeAllowed(sw, sh, error)) return false;
     const ColorMapObject* map = frame.ColorMap ? frame.ColorMap : gif->SColorMap;
     std::vector<Argb> palette(256, 0xff000000u);
     if (map && map->Colors) {
@@ -82,7 +83,7 @@ bool DecodeGif(Bytes data, PictureSink& sink, std::string& reason) {
     }
     if (transparent >= 0) palette[std::size_t(transparent)] = 0;
 
-    if (!sink.declare(int(sw), int(sh), Orientation{})) return reason = why::kTooLarge, false;
+    if (!sink.declare(int(sw), int(sh), Orientation{})) return error = ErrorCode::kTooLarge, false;
     sink.begin(int(sw), int(sh));
     std::vector<GifPixelType> indices(static_cast<std::size_t>(fw));
     std::vector<Argb> row(std::size_t(sw), 0);  // screen pixels outside the frame: transparent
@@ -95,7 +96,7 @@ bool DecodeGif(Bytes data, PictureSink& sink, std::string& reason) {
                   step = frame.Interlace ? steps[pass] : 1;
         for (long long r = start; r < fh; r += step) {
             if (DGifGetLine(gif.get(), indices.data(), int(fw)) != GIF_OK)
-                return delivered > 0 || (reason = why::kDamaged, false);
+                return delivered > 0 || (error = ErrorCode::kDamaged, false);
             const long long y = fy + r;
             if (y < 0 || y >= sh) continue;
             for (long long x = 0; x < fw; ++x) {
@@ -106,7 +107,7 @@ bool DecodeGif(Bytes data, PictureSink& sink, std::string& reason) {
             ++delivered;
         }
     }
-    return delivered > 0 || (reason = why::kDamaged, false);
+    return delivered > 0 || (error = ErrorCode::kDamaged, false);
 }
 
 }  // namespace marevisk

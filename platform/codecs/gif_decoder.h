@@ -8,6 +8,6 @@
 
 namespace marevisk {
 
-bool DecodeGif(Bytes data, PictureSink& sink, std::string& reason);
+bool DecodeGif(Bytes data, PictureSink& sink, ErrorCode& error);
 
 }  // namespace marevisk

@@ -50,9 +50,9 @@ bool DecodePng(Bytes data, Image& out) {
     return true;
 }
 
-bool DecodeDibWithMask(Bytes dib, Image& out, std::string& reason) {
+bool DecodeDibWithMask(Bytes dib, Image& out, ErrorCode& error) {
     ImageSink colours;
-    if (!DecodeIconDib(dib, colours, reason)) return false;
+    if (!DecodeIconDib(dib, colours, error)) return false;
     out = std::move(colours.image);
     DibLayout layout;
     ReadDibLayout(dib, layout);
@@ -77,7 +77,7 @@ bool DecodeDibWithMask(Bytes dib, Image& out, std::string& reason) {
 
 }  // namespace
 
-bool DecodeIcon(Bytes data, PictureSink& sink, std::string& reason) {
+bool DecodeIcon(Bytes data, PictureSink& sink, ErrorCode& error) {
     const std::size_t count = U16LE(data, 4);
     Entry best;
     bool found = false;
@@ -93,12 +93,12 @@ bool DecodeIcon(Bytes data, PictureSink& sink, std::string& reason) {
             (e.width * e.height == best.width * best.height && e.bpp > best.bpp))
             best = e, found = true;
     }
-    if (!found) return reason = why::kDamaged, false;
+    if (!found) return error = ErrorCode::kDamaged, false;
     Image picture;
-    if (best.png ? !DecodePng(best.data, picture) : !DecodeDibWithMask(best.data, picture, reason))
-        return reason = reason.empty() ? why::kDamaged : reason, false;
+    if (best.png ? !DecodePng(best.data, picture) : !DecodeDibWithMask(best.data, picture, error))
+        return error = error == ErrorCode::kNone ? ErrorCode::kDamaged : error, false;
     if (!sink.declare(picture.width, picture.height, Orientation{}))
-        return reason = why::kTooLarge, false;
+        return error = ErrorCode::kTooLarge, false;
     sink.begin(picture.width, picture.height);
     for (int y = 0; y < picture.height; ++y) sink.row(y, picture.row(y));
     return true;

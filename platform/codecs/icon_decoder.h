@@ -11,6 +11,6 @@ namespace marevisk {
 inline constexpr int kMaxIconSide =
     1024;  // entries claim at most 256; anything past this is forged
 
-bool DecodeIcon(Bytes data, PictureSink& sink, std::string& reason);
+bool DecodeIcon(Bytes data, PictureSink& sink, ErrorCode& error);
 
 }  // namespace marevisk

@@ -57,14 +57,14 @@ int OrientationOf(j_decompress_ptr cinfo) {
 
 // Runs libjpeg; every exit from libjpeg's side comes back here through longjmp. Nothing with a
 // destructor lives in this frame.
-bool Run(Job& job, Bytes data, PictureSink& sink, std::string& reason) {
+bool Run(Job& job, Bytes data, PictureSink& sink, ErrorCode& error) {
     jpeg_decompress_struct& cinfo = job.cinfo;
     if (setjmp(job.err.jump)) {
         jpeg_destroy_decompress(&cinfo);
         if (job.err.too_many_scans && job.rows_done == 0)
-            reason = why::kDamaged;
+            error = ErrorCode::kDamaged;
         else if (job.rows_done == 0)
-            reason = job.declared ? why::kDamaged : why::kNotAPicture;
+            error = job.declared ? ErrorCode::kDamaged : ErrorCode::kNotAPicture;
         return job.rows_done > 0;  // a picture cut short shows what decoded
     }
     jpeg_create_decompress(&cinfo);
@@ -75,7 +75,7 @@ bool Run(Job& job, Bytes data, PictureSink& sink, std::string& reason) {
     jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xffff);
     jpeg_read_header(&cinfo, TRUE);
 
-    if (!SizeAllowed(cinfo.image_width, cinfo.image_height, reason)) {
+    if (!SizeAllowed(cinfo.image_width, cinfo.image_height, error)) {
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
@@ -87,14 +87,14 @@ bool Run(Job& job, Bytes data, PictureSink& sink, std::string& reason) {
             bytes += (unsigned long long)cinfo.comp_info[i].width_in_blocks *
                      cinfo.comp_info[i].height_in_blocks * 128u;
         if (bytes > (unsigned long long)kJpegMemoryLimit) {
-            reason = why::kTooLarge;
+            error = ErrorCode::kTooLarge;
             jpeg_destroy_decompress(&cinfo);
             return false;
         }
         // Every block costs at least a bit of data: a few bytes claiming millions of blocks are
         // a forged header, not a picture worth that memory.
         if ((unsigned long long)data.size() * 8 < bytes / 128) {
-            reason = why::kDamaged;
+            error = ErrorCode::kDamaged;
             jpeg_destroy_decompress(&cinfo);
             return false;
         }
@@ -103,7 +103,7 @@ bool Run(Job& job, Bytes data, PictureSink& sink, std::string& reason) {
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
     const Orientation orientation{OrientationOf(&cinfo)};
     if (!sink.declare(int(cinfo.image_width), int(cinfo.image_height), orientation)) {
-        reason = why::kTooLarge;
+        error = ErrorCode::kTooLarge;
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
@@ -143,7 +143,7 @@ bool Run(Job& job, Bytes data, PictureSink& sink, std::string& reason) {
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
-    return job.rows_done > 0 || (reason = why::kDamaged, false);
+    return job.rows_done > 0 || (error = ErrorCode::kDamaged, false);
 }
 
 }  // namespace
@@ -169,7 +169,7 @@ int ExifOrientation(Bytes app1) {
     return 1;
 }
 
-bool DecodeJpeg(Bytes data, PictureSink& sink, std::string& reason) {
+bool DecodeJpeg(Bytes data, PictureSink& sink, ErrorCode& error) {
     std::vector<JSAMPLE> raw;
     std::vector<Argb> line;
     auto job = std::make_unique<Job>();
@@ -181,7 +181,7 @@ bool DecodeJpeg(Bytes data, PictureSink& sink, std::string& reason) {
     job->err.base.emit_message = OnMessage;
     job->err.base.output_message = OnOutput;
     job->progress.progress_monitor = OnProgress;
-    return Run(*job, data, sink, reason);
+    return Run(*job, data, sink, error);
 }
 
 }  // namespace marevisk

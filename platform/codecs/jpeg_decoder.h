@@ -11,8 +11,8 @@ namespace marevisk {
 inline constexpr long kJpegMemoryLimit = 256L * 1024 * 1024;
 inline constexpr int kJpegMaxScans = 100;
 
-// Errors come back as false with `reason` set; libjpeg never ends the process.
-bool DecodeJpeg(Bytes data, PictureSink& sink, std::string& reason);
+// Errors come back as false with `error` set; libjpeg never ends the process.
+bool DecodeJpeg(Bytes data, PictureSink& sink, ErrorCode& error);
 
 // The orientation recorded in an APP1 Exif block (1 when there is none or it cannot be read).
 int ExifOrientation(Bytes app1);

@@ -41,17 +41,17 @@ class RunReader {
 
 }  // namespace
 
-bool DecodePcx(Bytes data, PictureSink& sink, std::string& reason) {
-    if (!HasBytes(data, 0, kHeader)) return reason = why::kDamaged, false;
+bool DecodePcx(Bytes data, PictureSink& sink, ErrorCode& error) {
+    if (!HasBytes(data, 0, kHeader)) return error = ErrorCode::kDamaged, false;
     const int bpp = int(U8(data, 3)), planes = int(U8(data, 65));
     const long long w = (long long)U16LE(data, 8) - U16LE(data, 4) + 1;
     const long long h = (long long)U16LE(data, 10) - U16LE(data, 6) + 1;
     const long long per_plane = U16LE(data, 66);
-    if (!SizeAllowed(w, h, reason)) return false;
+    if (!SizeAllowed(w, h, error)) return false;
     const bool eight = bpp == 8 && (planes == 1 || planes == 3);
     const bool one = bpp == 1 && (planes == 1 || planes == 4);
-    if (!eight && !one) return reason = why::kNotAPicture, false;
-    if (per_plane < (w * bpp + 7) / 8) return reason = why::kDamaged, false;
+    if (!eight && !one) return error = ErrorCode::kNotAPicture, false;
+    if (per_plane < (w * bpp + 7) / 8) return error = ErrorCode::kDamaged, false;
 
     std::vector<Argb> palette(256, 0xff000000u);
     if (bpp == 8 && planes == 1) {
@@ -71,7 +71,7 @@ bool DecodePcx(Bytes data, PictureSink& sink, std::string& reason) {
         palette[0] = MakeArgb(0, 0, 0), palette[1] = MakeArgb(255, 255, 255);
     }
 
-    if (!sink.declare(int(w), int(h), Orientation{})) return reason = why::kTooLarge, false;
+    if (!sink.declare(int(w), int(h), Orientation{})) return error = ErrorCode::kTooLarge, false;
     sink.begin(int(w), int(h));
     RunReader runs(data);
     std::vector<std::uint8_t> line(std::size_t(per_plane * planes));
@@ -93,7 +93,7 @@ bool DecodePcx(Bytes data, PictureSink& sink, std::string& reason) {
         }
         sink.row(int(y), row.data());
     }
-    return y > 0 || (reason = why::kDamaged, false);
+    return y > 0 || (error = ErrorCode::kDamaged, false);
 }
 
 }  // namespace marevisk

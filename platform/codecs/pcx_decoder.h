@@ -8,6 +8,6 @@
 
 namespace marevisk {
 
-bool DecodePcx(Bytes data, PictureSink& sink, std::string& reason);
+bool DecodePcx(Bytes data, PictureSink& sink, ErrorCode& error);
 
 }  // namespace marevisk

@@ -21,8 +21,8 @@ class FitSink : public PictureSink {
     FitSink(int canvas_w, int canvas_h) : canvas_w_(canvas_w), canvas_h_(canvas_h) {}
 
     bool declare(int w, int h, Orientation o) override {
-        std::string reason;
-        if (!SizeAllowed(w, h, reason)) return false;
+        ErrorCode error = ErrorCode::kNone;
+        if (!SizeAllowed(w, h, error)) return false;
         orientation_ = o;
         place_ = o.transposed() ? FitCentred(canvas_w_, canvas_h_, h, w)
                                 : FitCentred(canvas_w_, canvas_h_, w, h);
@@ -54,22 +54,22 @@ class FitSink : public PictureSink {
     std::optional<AreaScaler> scaler_;
 };
 
-bool Decode(PictureFormat format, Bytes data, PictureSink& sink, std::string& reason) {
+bool Decode(PictureFormat format, Bytes data, PictureSink& sink, ErrorCode& error) {
     switch (format) {
         case PictureFormat::Bmp:
-            return DecodeBmp(data, sink, reason);
+            return DecodeBmp(data, sink, error);
         case PictureFormat::Jpeg:
-            return DecodeJpeg(data, sink, reason);
+            return DecodeJpeg(data, sink, error);
         case PictureFormat::Gif:
-            return DecodeGif(data, sink, reason);
+            return DecodeGif(data, sink, error);
         case PictureFormat::Icon:
         case PictureFormat::Cursor:
-            return DecodeIcon(data, sink, reason);
+            return DecodeIcon(data, sink, error);
         case PictureFormat::Pcx8:
         case PictureFormat::Pcx1:
-            return DecodePcx(data, sink, reason);
+            return DecodePcx(data, sink, error);
         default:
-            reason = why::kNotAPicture;
+            error = ErrorCode::kNotAPicture;
             return false;
     }
 }
@@ -78,15 +78,15 @@ bool Decode(PictureFormat format, Bytes data, PictureSink& sink, std::string& re
 
 FittedPicture DecodeFitted(Bytes data, int canvas_w, int canvas_h, Argb background) {
     FittedPicture refused;
-    if (data.empty()) return refused.reason = why::kEmpty, refused;
+    if (data.empty()) return refused.error = ErrorCode::kEmpty, refused;
     if (data.size() > std::size_t(kMaxPictureFileBytes))
-        return refused.reason = why::kFileTooLarge, refused;
+        return refused.error = ErrorCode::kFileTooLarge, refused;
     const PictureFormat format = RecognisePicture(data);
-    if (format == PictureFormat::None) return refused.reason = why::kNotAPicture, refused;
+    if (format == PictureFormat::None) return refused.error = ErrorCode::kNotAPicture, refused;
     FitSink sink(canvas_w, canvas_h);
-    std::string reason;
-    if (!Decode(format, data, sink, reason) || !sink.anyRows())
-        return refused.reason = reason.empty() ? why::kDamaged : reason, refused;
+    ErrorCode error = ErrorCode::kNone;
+    if (!Decode(format, data, sink, error) || !sink.anyRows())
+        return refused.error = error == ErrorCode::kNone ? ErrorCode::kDamaged : error, refused;
     return sink.finish(background);
 }
 

@@ -1,18 +1,17 @@
 // Turns picture bytes into what a canvas shows: recognised by content, decoded, turned upright
 // and reduced straight to its drawn size by the centred shrink-to-fit rule.
 #pragma once
-#include <string>
-
 #include "platform/codecs/byte_reader.h"
+#include "platform/io/failure.h"
 #include "platform/pixels/image.h"
 
 namespace marevisk {
 
 struct FittedPicture {
-    Image image;         // at its drawn size, opaque (transparent parts over `background`)
-    Rect place;          // where it lies on the canvas
-    std::string reason;  // why it was refused; empty on success
-    bool ok() const { return reason.empty(); }
+    Image image;  // at its drawn size, opaque (transparent parts over `background`)
+    Rect place;   // where it lies on the canvas
+    ErrorCode error = ErrorCode::kNone;  // why it was refused
+    bool ok() const { return error == ErrorCode::kNone; }
 };
 
 FittedPicture DecodeFitted(Bytes data, int canvas_w, int canvas_h, Argb background);

@@ -4,38 +4,61 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <vector>
+#include <random>
 
 #include "platform/codecs/picture_sink.h"
 
 namespace marevisk {
 namespace {
 
-void Say(std::string* reason, const std::string& text) {
-    if (reason) *reason = text;
+void Say(Failure* why, Failure what) {
+    if (why) *why = what;
 }
 
-std::string SystemError(int err) {
-    return std::strerror(err);
+Failure SystemError(int err) {
+    return Failure(ErrorCode::kSystem, err);
+}
+
+// A new, empty file in the folder of `path` with a short name of its own (so that a target name
+// at the file system's length limit still works), created with the permissions a new file gets
+// under the process's umask. Returns its descriptor and name, or -1 with errno set.
+int CreateTemporaryBeside(const std::string& path, std::string& temp) {
+    const std::size_t slash = path.rfind('/');
+    const std::string folder =
+        slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    static std::atomic<unsigned> counter{0};
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char name[32];
+        std::snprintf(name, sizeof name, ".mvk-%08x%04x", unsigned(random()),
+                      counter.fetch_add(1) & 0xffffu);
+        temp = folder + name;
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 }  // namespace
 
-std::string ReadWholeFile(const std::string& path, std::string* reason) {
-    if (path.empty()) return Say(reason, why::kEmpty), std::string();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return Say(reason, SystemError(errno)), std::string();
+std::string ReadWholeFile(const std::string& path, Failure* why) {
+    if (path.empty()) return Say(why, ErrorCode::kEmpty), std::string();
+    // Non-blocking, so that a named pipe or a device chosen by mistake cannot hang the caller in
+    // open(); anything but a regular file is refused before a byte is read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return Say(why, SystemError(errno)), std::string();
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return Say(reason, why::kEmpty), std::string();
+        return Say(why, ErrorCode::kNotAFile), std::string();
     }
     if (st.st_size > kMaxPictureFileBytes) {
         ::close(fd);
-        return Say(reason, why::kFileTooLarge), std::string();
+        return Say(why, ErrorCode::kFileTooLarge), std::string();
     }
     std::string bytes(std::size_t(st.st_size), '\0');
     std::size_t got = 0;
@@ -47,21 +70,15 @@ std::string ReadWholeFile(const std::string& path, std::string* reason) {
     }
     ::close(fd);
     bytes.resize(got);
-    if (bytes.empty()) Say(reason, why::kEmpty);
+    if (bytes.empty()) Say(why, ErrorCode::kEmpty);
     return bytes;
 }
 
-bool WriteWholeFile(const std::string& path, const std::string& bytes, std::string* reason) {
-    if (path.empty()) return Say(reason, why::kEmpty), false;
-    std::vector<char> temp(path.begin(), path.end());
-    const char suffix[] = ".part-XXXXXX";
-    temp.insert(temp.end(), suffix, suffix + sizeof suffix);  // includes the final zero
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return Say(reason, SystemError(errno)), false;
-    // mkstemp makes the file private; give it the permissions a new file normally gets.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
+bool WriteWholeFile(const std::string& path, const std::string& bytes, Failure* why) {
+    if (path.empty()) return Say(why, ErrorCode::kEmpty), false;
+    std::string temp;
+    const int fd = CreateTemporaryBeside(path, temp);
+    if (fd < 0) return Say(why, SystemError(errno)), false;
     std::size_t done = 0;
     int err = 0;
     while (done < bytes.size()) {
@@ -75,10 +92,10 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes, std::stri
     }
     if (err == 0 && ::fsync(fd) != 0) err = errno;
     if (::close(fd) != 0 && err == 0) err = errno;
-    if (err == 0 && ::rename(temp.data(), path.c_str()) != 0) err = errno;
+    if (err == 0 && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
     if (err != 0) {
-        ::unlink(temp.data());
-        return Say(reason, SystemError(err)), false;
+        ::unlink(temp.c_str());
+        return Say(why, SystemError(err)), false;
     }
     return true;
 }

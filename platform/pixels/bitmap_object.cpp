@@ -35,7 +35,7 @@ void BitmapObject::clear() {
 void BitmapObject::loadFromBmp(std::string_view bytes) {
     clear();
     ColourSink sink;
-    std::string reason;
+    ErrorCode reason = ErrorCode::kNone;
     int depth = 0;
     if (!DecodeBmp(bytes, sink, reason, BmpOptions{false, true}, &depth)) return;
     width_ = sink.width, height_ = sink.height, depth_ = depth;

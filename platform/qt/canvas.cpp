@@ -35,13 +35,13 @@ Canvas::Canvas(QWidget* parent, int client_w, int client_h, bool border, Argb ba
     setMouseTracking(true);
 }
 
-std::string Canvas::setBackgroundPicture(std::string_view bytes) {
+Failure Canvas::setBackgroundPicture(std::string_view bytes) {
     if (bytes.empty()) {
         picture_ = Image();
         picture_place_ = {};
     } else {
         FittedPicture fitted = DecodeFitted(bytes, image_.width, image_.height, background_);
-        if (!fitted.ok()) return fitted.reason;
+        if (!fitted.ok()) return fitted.error;
         picture_ = std::move(fitted.image);
         picture_place_ = fitted.place;
     }

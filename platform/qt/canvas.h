@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/io/failure.h"
 #include "platform/pixels/image.h"
 #include "platform/pixels/line_raster.h"
 
@@ -21,8 +22,8 @@ class Canvas : public QWidget {
 
     // New background picture from file bytes; empty bytes remove it. The whole canvas shows the
     // new background afterwards. Bytes that do not decode leave everything as it was and come
-    // back as the reason; success gives an empty string.
-    std::string setBackgroundPicture(std::string_view bytes);
+    // back as the reason for refusing them.
+    Failure setBackgroundPicture(std::string_view bytes);
     // Paints the background again in `area` (client pixels): whatever was drawn there is gone.
     void restoreBackground(const Rect& area);
 

@@ -26,7 +26,7 @@ Image BasePhoto() {
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
     ImageSink sink;
-    std::string reason;
+    ErrorCode reason = ErrorCode::kNone;
     EXPECT_TRUE(DecodeJpeg(std::string_view(bytes.constData(), bytes.size()), sink, reason));
     return sink.image;
 }

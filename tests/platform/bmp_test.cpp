@@ -63,10 +63,10 @@ TEST(BmpReaderTest, ReadsEveryDepthAndLayout) {
         for (std::uint32_t i : indices)
             in.push_back(c.spec.bpp <= 8 ? (mono ? i & 1 : i) : palette[i]);
         ImageSink sink;
-        std::string reason;
+        ErrorCode reason = ErrorCode::kNone;
         int depth = 0;
         ASSERT_TRUE(DecodeBmp(MakeBmp(c.spec, in), sink, reason, {}, &depth))
-            << c.name << ": " << reason;
+            << c.name << ": " << int(reason);
         EXPECT_EQ(depth, c.spec.bpp) << c.name;
         ASSERT_EQ(sink.image.width, 5) << c.name;
         ASSERT_EQ(sink.image.height, 3) << c.name;
@@ -84,7 +84,7 @@ TEST(BmpReaderTest, RoundTripsTheWriter) {
     for (std::size_t i = 0; i < img.pixels.size(); ++i)
         img.pixels[i] = MakeArgb(int(i * 9), int(255 - i), 77);
     ImageSink sink;
-    std::string reason;
+    ErrorCode reason = ErrorCode::kNone;
     ASSERT_TRUE(DecodeBmp(EncodeBmp24(img), sink, reason));
     EXPECT_EQ(sink.image.pixels, img.pixels);
 }
@@ -94,14 +94,14 @@ TEST(BmpReaderTest, ATruncatedPictureShowsItsCompleteRowsOrIsRefused) {
     const std::string whole = MakeBmp({4, 4, 24}, px);
     const std::size_t header = 54, stride = 12;
     ImageSink sink;
-    std::string reason;
+    ErrorCode reason = ErrorCode::kNone;
     // Two stored rows survive: the bottom two rows of the picture.
     ASSERT_TRUE(DecodeBmp(whole.substr(0, header + 2 * stride + 5), sink, reason));
     EXPECT_EQ(sink.image.at(0, 3), ArgbFromColour(0x0000ff));
     EXPECT_EQ(sink.image.at(0, 2), ArgbFromColour(0x0000ff));
     EXPECT_EQ(sink.image.at(0, 0), 0u) << "never arrived: transparent";
     EXPECT_FALSE(DecodeBmp(whole.substr(0, header + 5), sink, reason));
-    EXPECT_FALSE(reason.empty());
+    EXPECT_NE(reason, ErrorCode::kNone);
     // The strict reading refuses anything short.
     EXPECT_FALSE(DecodeBmp(whole.substr(0, whole.size() - 1), sink, reason, {true, true}));
 }
@@ -120,7 +120,7 @@ TEST(BmpReaderTest, RefusesForgedSizesBeforeTakingMemory) {
         fixtures::PutLE(bmp, 18, f.width, 4);
         fixtures::PutLE(bmp, 22, f.height, 4);
         ImageSink sink;
-        std::string reason;
+        ErrorCode reason = ErrorCode::kNone;
         EXPECT_FALSE(DecodeBmp(bmp, sink, reason)) << f.name;
         EXPECT_TRUE(sink.image.empty()) << f.name;
     }
@@ -131,7 +131,7 @@ TEST(BmpReaderTest, PaletteIndicesAndRunsPastTheirLimitsStayInBounds) {
     const std::string bmp =
         MakeBmp({2, 1, 8, false, false, false, BmpSpec::None, {0xffffff, 0x0000ff}}, {9, 1});
     ImageSink sink;
-    std::string reason;
+    ErrorCode reason = ErrorCode::kNone;
     ASSERT_TRUE(DecodeBmp(bmp, sink, reason));
     EXPECT_EQ(sink.image.at(0, 0), 0xff000000u);
     EXPECT_EQ(sink.image.at(1, 0), ArgbFromColour(0x0000ff));

@@ -37,7 +37,7 @@ void Check(const Hostile& h) {
         EXPECT_EQ(p.image.width, p.place.width) << h.name;
     } else {
         EXPECT_TRUE(p.image.empty()) << h.name;
-        EXPECT_FALSE(p.reason.empty()) << h.name;
+        EXPECT_NE(p.error, ErrorCode::kNone) << h.name;
     }
 }
 

@@ -84,13 +84,13 @@ TEST(PictureDecoderTest, DecodesEveryFormatFromSmallFixtures) {
     };
     for (const FormatCase& c : cases) {
         ImageSink sink;
-        std::string reason;
+        ErrorCode reason = ErrorCode::kNone;
         const PictureFormat f = RecognisePicture(c.bytes);
         const bool ok = f == PictureFormat::Gif    ? DecodeGif(c.bytes, sink, reason)
                         : f == PictureFormat::Jpeg ? DecodeJpeg(c.bytes, sink, reason)
                         : f == PictureFormat::Pcx8 ? DecodePcx(c.bytes, sink, reason)
                                                    : DecodeIcon(c.bytes, sink, reason);
-        ASSERT_TRUE(ok) << c.name << ": " << reason;
+        ASSERT_TRUE(ok) << c.name << ": " << int(reason);
         ASSERT_EQ(sink.image.width, 16) << c.name;
         ASSERT_EQ(sink.image.height, 12) << c.name;
         // Away from the edges between colours, where JPEG's colour subsampling blurs.
@@ -103,7 +103,7 @@ TEST(PictureDecoderTest, DecodesEveryFormatFromSmallFixtures) {
 TEST(PictureDecoderTest, GreyJpegAndOneBitPcx) {
     Image white(8, 8, 0xffffffffu);
     ImageSink sink;
-    std::string reason;
+    ErrorCode reason = ErrorCode::kNone;
     ASSERT_TRUE(DecodeJpeg(MakeJpeg(white, {false, true}), sink, reason));
     EXPECT_TRUE(Near(sink.image.at(4, 4), 0xffffffffu, 2));
     std::vector<std::uint8_t> bits(10 * 3, 0);
@@ -119,7 +119,7 @@ TEST(PictureDecoderTest, TransparencyShowsTheCanvasColour) {
     const std::vector<Colour> palette = {0x0000ff, 0x00ff00};
     const FittedPicture gif =
         DecodeFitted(MakeGif({2, 1, 0, 0, 2, 1, false, 1, palette}, {0, 1}), 288, 416, kFace);
-    ASSERT_TRUE(gif.ok()) << gif.reason;
+    ASSERT_TRUE(gif.ok()) << int(gif.error);
     EXPECT_EQ(gif.image.at(0, 0), MakeArgb(255, 0, 0));
     EXPECT_EQ(gif.image.at(1, 0), kFace);
     const FittedPicture framed =
@@ -132,7 +132,7 @@ TEST(PictureDecoderTest, TransparencyShowsTheCanvasColour) {
     clear[0] = true;  // top-left
     const FittedPicture icon =
         DecodeFitted(MakeIcon({{MakeIconDib(sample, clear), 4, 4, 24}}), 288, 416, kFace);
-    ASSERT_TRUE(icon.ok()) << icon.reason;
+    ASSERT_TRUE(icon.ok()) << int(icon.error);
     EXPECT_EQ(icon.image.at(0, 0), kFace);
     EXPECT_EQ(icon.image.at(1, 0), MakeArgb(255, 0, 0));
 }
@@ -151,7 +151,7 @@ TEST(PictureDecoderTest, PhotosAreTurnedUprightByTheirOrientationTag) {
     // Stored 16 x 12 with red on the left; tag 6 (turned right) shows 12 x 16 with red on top.
     const FittedPicture p =
         DecodeFitted(MakeJpeg(Sample(), {false, false, false, 6}), 288, 416, kFace);
-    ASSERT_TRUE(p.ok()) << p.reason;
+    ASSERT_TRUE(p.ok()) << int(p.error);
     EXPECT_EQ(p.image.width, 12);
     EXPECT_EQ(p.image.height, 16);
     EXPECT_EQ(p.place, (Rect{138, 200, 12, 16}));

@@ -1,6 +1,7 @@
 #include "platform/io/whole_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -37,19 +38,45 @@ TEST_F(WholeFileTest, WritesAndReadsBack) {
 }
 
 TEST_F(WholeFileTest, ReadingNothingGivesNothingAndSaysWhy) {
-    std::string reason;
+    Failure reason;
     EXPECT_EQ(ReadWholeFile(path("missing"), &reason), "");
-    EXPECT_FALSE(reason.empty());
+    EXPECT_TRUE(reason.failed());
     EXPECT_EQ(ReadWholeFile("", &reason), "");
     EXPECT_EQ(ReadWholeFile(dir_.string(), &reason), "") << "a folder";
+    EXPECT_EQ(reason, Failure(ErrorCode::kNotAFile));
     std::ofstream(path("empty")).close();
     EXPECT_EQ(ReadWholeFile(path("empty"), &reason), "");
+    EXPECT_EQ(reason, Failure(ErrorCode::kEmpty));
+}
+
+TEST_F(WholeFileTest, ANamedPipeIsRefusedWithoutWaitingForAWriter) {
+    ASSERT_EQ(::mkfifo(path("pipe.jpg").c_str(), 0600), 0);
+    Failure reason;
+    EXPECT_EQ(ReadWholeFile(path("pipe.jpg"), &reason),
+              "");  // would block forever if opened plainly
+    EXPECT_EQ(reason, Failure(ErrorCode::kNotAFile));
+}
+
+TEST_F(WholeFileTest, ANameAtTheLengthLimitCanBeWritten) {
+    const std::string name(255, 'n');
+    ASSERT_TRUE(WriteWholeFile(path(name.c_str()), "data"));
+    EXPECT_EQ(ReadWholeFile(path(name.c_str())), "data");
+    EXPECT_EQ(filesInDir(), 1);
+}
+
+TEST_F(WholeFileTest, ANewFileGetsTheUsualPermissions) {
+    const mode_t mask = ::umask(022);
+    ASSERT_TRUE(WriteWholeFile(path("perm.jpg"), "data"));
+    ::umask(mask);
+    EXPECT_EQ(fs::status(path("perm.jpg")).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                  fs::perms::others_read);
 }
 
 TEST_F(WholeFileTest, AFailedWriteCreatesNothingAndKeepsTheOldFile) {
-    std::string reason;
+    Failure reason;
     EXPECT_FALSE(WriteWholeFile(path("no/such/folder/x.jpg"), "data", &reason));
-    EXPECT_FALSE(reason.empty());
+    EXPECT_TRUE(reason.failed());
     EXPECT_FALSE(fs::exists(path("no")));
     EXPECT_FALSE(WriteWholeFile("", "data"));
 

@@ -1,0 +1,33 @@
+// Why something the plain code was asked to do did not happen: a short code, plus the
+// operating system's error number for file operations. Wording belongs to the window layer.
+#pragma once
+#include <cstdint>
+
+namespace marevisk {
+
+enum class ErrorCode : std::uint8_t {
+    kNone,
+    kEmpty,          // no bytes: an empty file, or no path
+    kNotAFile,       // a folder, a device, a pipe: not a regular file
+    kFileTooLarge,   // over the file size limit for pictures
+    kNotAPicture,    // no picture kind recognised by content
+    kUnsupported,    // a recognised kind in a variant we do not decode (12-bit JPEG, OS/2 Huffman)
+    kDamaged,        // the data contradicts itself
+    kCutOff,         // the data ends before any row could be shown
+    kTooLarge,       // a side over the picture side limit
+    kTooMuchMemory,  // decoding would need more memory than allowed
+    kSystem,         // the operating system refused; see Failure::system_error
+    kCancelled,      // the user stopped it
+};
+
+struct Failure {
+    ErrorCode code = ErrorCode::kNone;
+    int system_error = 0;  // errno, with kSystem
+
+    constexpr Failure() = default;
+    constexpr Failure(ErrorCode c, int err = 0) : code(c), system_error(err) {}  // NOLINT
+    constexpr bool failed() const { return code != ErrorCode::kNone; }
+    friend constexpr bool operator==(const Failure&, const Failure&) = default;
+};
+
+}  // namespace marevisk
