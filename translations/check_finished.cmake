@@ -1,5 +1,6 @@
 # Fails when a translation file holds a message without a finished translation, naming each.
 # Usage: cmake -DTS_FILES="a.ts;b.ts" -DSTAMP=file -P check_finished.cmake
+cmake_minimum_required(VERSION 3.22)
 set(problems "")
 foreach(ts IN LISTS TS_FILES)
   file(READ "${ts}" text)
