@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include "platform/qt/desktop_dialogs.h"
+
 namespace marevisk {
 namespace {
 
@@ -55,6 +57,7 @@ void ColourPicker::choose(Colour colour) {
 void ColourPicker::chooseOther() {
     QColorDialog dialog(QColor::fromRgb(ArgbFromColour(colour_)), window());
     dialog.setWindowTitle(QStringLiteral("选择颜色"));
+    dialog.setOption(QColorDialog::DontUseNativeDialog, !UseDesktopDialogs());
     if (dialog.exec() != QDialog::Accepted) return;
     const QColor c = dialog.selectedColor();
     choose(ColourFromArgb(c.rgb()));
