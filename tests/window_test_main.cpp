@@ -9,6 +9,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // The window tests read the Chinese texts, whatever the locale of the machine they run on.
     qputenv("LC_ALL", "C.UTF-8");
+    qunsetenv("LANGUAGE");
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     marevisk::PrepareToolkit();
