@@ -15,6 +15,7 @@ packages=(
   libgtest-dev libbenchmark-dev              # tests and benchmarks
   clang libclang-rt-dev clang-format         # fuzzers, code layout
   valgrind                                   # leak check of a whole run
+  imagemagick netpbm python3-pil libjpeg-turbo-progs  # tests/fixtures/files/make_classic.sh
 )
 
 install_missing() {

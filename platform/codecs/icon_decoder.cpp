@@ -2,7 +2,6 @@
 
 #include <png.h>
 
-#include <algorithm>
 #include <vector>
 
 #include "platform/codecs/bmp_reader.h"
