@@ -137,6 +137,28 @@ TEST(PictureDecoderTest, TransparencyShowsTheCanvasColour) {
     EXPECT_EQ(icon.image.at(1, 0), MakeArgb(255, 0, 0));
 }
 
+TEST(PictureDecoderTest, AnIconCutShortShowsTheRowsThatArrivedAndNothingElse) {
+    // A 4 x 4 red entry whose file ends after two of its four colour rows (stored bottom-up) and
+    // before its mask; the directory still claims every byte.
+    const std::string whole = MakeIcon(
+        {{MakeIconDib(Image(4, 4, MakeArgb(255, 0, 0)), std::vector<bool>(16, false)), 4, 4, 24}});
+    const std::size_t rows_at = 6 + 16 + 40, stride = 12;
+    ImageSink sink;
+    ErrorCode reason = ErrorCode::kNone;
+    ASSERT_TRUE(DecodeIcon(whole.substr(0, rows_at + 2 * stride), sink, reason)) << int(reason);
+    for (int x = 0; x < 4; ++x) {
+        EXPECT_EQ(sink.image.at(x, 0), 0u) << "never arrived: transparent, not black";
+        EXPECT_EQ(sink.image.at(x, 1), 0u);
+        EXPECT_EQ(sink.image.at(x, 2), MakeArgb(255, 0, 0)) << "arrived, mask missing: opaque";
+        EXPECT_EQ(sink.image.at(x, 3), MakeArgb(255, 0, 0));
+    }
+    const FittedPicture shown =
+        DecodeFitted(whole.substr(0, rows_at + 2 * stride), 288, 416, kFace);
+    ASSERT_TRUE(shown.ok());
+    EXPECT_EQ(shown.image.at(1, 0), kFace);
+    EXPECT_EQ(shown.image.at(1, 3), MakeArgb(255, 0, 0));
+}
+
 TEST(PictureDecoderTest, TheBestIconEntryIsChosen) {
     const Image small(4, 4, MakeArgb(255, 0, 0)), big(8, 8, MakeArgb(0, 0, 255));
     const std::string icon = MakeIcon(
@@ -174,6 +196,7 @@ TEST(PictureDecoderTest, BigPicturesAreShrunkToFitWhileDecoding) {
 struct BadInput {
     const char* name;
     std::string bytes;
+    ErrorCode reason;
 };
 
 TEST(PictureDecoderTest, BadInputsAreRefusedWithAReason) {
@@ -189,24 +212,45 @@ TEST(PictureDecoderTest, BadInputsAreRefusedWithAReason) {
     PutLE(huge_bmp, 18, 65500, 4), PutLE(huge_bmp, 22, 65500, 4);
     std::string huge_gif = MakeGif({2, 2, 0, 0, 2, 2, false, -1, {0}}, {0, 0, 0, 0});
     PutLE(huge_gif, 6, 65500, 2), PutLE(huge_gif, 8, 65500, 2);
+    // A progressive picture claiming 16,000 x 16,000: its coefficients would pass the cap.
+    std::string greedy_jpeg = MakeJpeg(Sample(64, 64), {true});
+    const std::size_t sof2 = greedy_jpeg.find("\xff\xc2");
+    ASSERT_NE(sof2, std::string::npos);
+    greedy_jpeg[sof2 + 5] = greedy_jpeg[sof2 + 7] = char(16000 >> 8);
+    greedy_jpeg[sof2 + 6] = greedy_jpeg[sof2 + 8] = char(16000 & 0xff);
+    std::string bmp_in_jpeg = MakeBmp({2, 2, 24}, std::vector<std::uint32_t>(4, 0));
+    PutLE(bmp_in_jpeg, 30, 4, 4);  // compression 4: JPEG inside a BMP
+    const std::string pcx = MakePcx1(8, 8, std::vector<std::uint8_t>(64, 0));
+    std::string pcx_two_planes = pcx;
+    pcx_two_planes[65] = 2;  // one bit in two planes: four colours, a kind we do not decode
+    const std::string gif =
+        MakeGif({20, 20, 0, 0, 20, 20, false, -1, {0x0000ff}}, std::vector<std::uint8_t>(400, 0));
     const BadInput cases[] = {
-        {"empty", ""},
-        {"shorter than six bytes", "BM\x10"},
-        {"wrong magic", "PK\x03\x04 not a picture"},
-        {"text named .jpg", "This is just a text file.\nNothing to see.\n"},
-        {"JPEG header only", jpeg.substr(0, 20)},
-        {"JPEG cut before any row", jpeg.substr(0, jpeg.size() / 8)},
-        {"forged huge JPEG", huge_jpeg},
-        {"forged huge BMP", huge_bmp},
-        {"forged huge GIF", huge_gif},
-        {"GIF with no frame", std::string("GIF89a\x02\0\x02\0\0\0\0;", 14)},
+        {"empty", "", ErrorCode::kEmpty},
+        {"shorter than six bytes", "BM\x10", ErrorCode::kNotAPicture},
+        {"wrong magic", "PK\x03\x04 not a picture", ErrorCode::kNotAPicture},
+        {"text named .jpg", "This is just a text file.\nNothing to see.\n",
+         ErrorCode::kNotAPicture},
+        {"JPEG header only", jpeg.substr(0, 20), ErrorCode::kCutOff},
+        {"JPEG cut before any row", jpeg.substr(0, jpeg.size() / 8), ErrorCode::kCutOff},
+        {"forged huge JPEG", huge_jpeg, ErrorCode::kTooLarge},
+        {"progressive JPEG over the memory cap", greedy_jpeg, ErrorCode::kTooMuchMemory},
+        {"forged huge BMP", huge_bmp, ErrorCode::kTooLarge},
+        {"BMP cut inside its header", huge_bmp.substr(0, 40), ErrorCode::kCutOff},
+        {"JPEG inside a BMP", bmp_in_jpeg, ErrorCode::kUnsupported},
+        {"forged huge GIF", huge_gif, ErrorCode::kTooLarge},
+        {"GIF with no frame", std::string("GIF89a\x02\0\x02\0\0\0\0;", 14), ErrorCode::kDamaged},
+        {"GIF cut before its first row", gif.substr(0, gif.size() - 12), ErrorCode::kCutOff},
         {"icon pointing past its end",
-         std::string("\0\0\1\0\1\0\x10\x10\0\0\1\0\x20\0\x28\0\0\0\xff\xff\0\0", 22)},
-        {"PCX header only", MakePcx1(8, 8, std::vector<std::uint8_t>(64, 0)).substr(0, 128)},
+         std::string("\0\0\1\0\1\0\x10\x10\0\0\1\0\x20\0\x28\0\0\0\xff\xff\0\0", 22),
+         ErrorCode::kCutOff},
+        {"PCX header only", pcx.substr(0, 100), ErrorCode::kCutOff},
+        {"PCX with no rows", pcx.substr(0, 128), ErrorCode::kCutOff},
+        {"PCX of one bit in two planes", pcx_two_planes, ErrorCode::kUnsupported},
     };
     for (const BadInput& c : cases) {
         const FittedPicture p = DecodeFitted(c.bytes, 288, 416, kFace);
-        EXPECT_FALSE(p.ok()) << c.name;
+        EXPECT_EQ(int(p.error), int(c.reason)) << c.name;
         EXPECT_TRUE(p.image.empty()) << c.name;
     }
 }
