@@ -46,6 +46,7 @@ TEST(BmpReaderTest, ReadsEveryDepthAndLayout) {
     for (std::uint32_t i : indices) colours.push_back(palette[i]);
     const RoundTrip cases[] = {
         {"1 bit", {5, 3, 1, false, false, false, BmpSpec::None, {0x000000, 0xffffff}}},
+        {"2 bit", {5, 3, 2, false, false, false, BmpSpec::None, palette}},
         {"4 bit", {5, 3, 4, false, false, false, BmpSpec::None, palette}},
         {"8 bit", {5, 3, 8, false, false, false, BmpSpec::None, palette}},
         {"8 bit core", {5, 3, 8, false, true, false, BmpSpec::None, palette}},
