@@ -86,6 +86,13 @@ bool Run(Job& job, Bytes data, PictureSink& sink, ErrorCode& error) {
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
+    // The header ends at the first scan's header: with no byte after it, libjpeg would invent a
+    // grey picture out of nothing.
+    if (job.err.ran_out || cinfo.src->bytes_in_buffer == 0) {
+        error = ErrorCode::kCutOff;
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
     // A progressive picture keeps all its coefficients, 128 bytes for each 8 x 8 block of every
     // component; refuse what would pass the memory cap before libjpeg takes any of it.
     if (cinfo.progressive_mode) {

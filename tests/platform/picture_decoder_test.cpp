@@ -212,6 +212,9 @@ TEST(PictureDecoderTest, BadInputsAreRefusedWithAReason) {
     PutLE(huge_bmp, 18, 65500, 4), PutLE(huge_bmp, 22, 65500, 4);
     std::string huge_gif = MakeGif({2, 2, 0, 0, 2, 2, false, -1, {0}}, {0, 0, 0, 0});
     PutLE(huge_gif, 6, 65500, 2), PutLE(huge_gif, 8, 65500, 2);
+    const std::size_t sos = jpeg.find("\xff\xda");
+    ASSERT_NE(sos, std::string::npos);
+    const std::size_t scan_data = sos + 2 + U16BE(jpeg, sos + 2);
     // A progressive picture claiming 16,000 x 16,000: its coefficients would pass the cap.
     std::string greedy_jpeg = MakeJpeg(Sample(64, 64), {true});
     const std::size_t sof2 = greedy_jpeg.find("\xff\xc2");
@@ -233,6 +236,7 @@ TEST(PictureDecoderTest, BadInputsAreRefusedWithAReason) {
          ErrorCode::kNotAPicture},
         {"JPEG header only", jpeg.substr(0, 20), ErrorCode::kCutOff},
         {"JPEG cut before any row", jpeg.substr(0, jpeg.size() / 8), ErrorCode::kCutOff},
+        {"JPEG cut right after its scan header", jpeg.substr(0, scan_data), ErrorCode::kCutOff},
         {"forged huge JPEG", huge_jpeg, ErrorCode::kTooLarge},
         {"progressive JPEG over the memory cap", greedy_jpeg, ErrorCode::kTooMuchMemory},
         {"forged huge BMP", huge_bmp, ErrorCode::kTooLarge},
