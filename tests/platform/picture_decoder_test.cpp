@@ -137,6 +137,59 @@ TEST(PictureDecoderTest, TransparencyShowsTheCanvasColour) {
     EXPECT_EQ(icon.image.at(1, 0), MakeArgb(255, 0, 0));
 }
 
+// An icon entry made from a BMP: without its file header, its height doubled, its AND mask
+// after the pixels (set where `clear`, rows bottom-up).
+std::string IconDibFromBmp(const std::string& bmp, int w, int h, const std::vector<bool>& clear) {
+    std::string dib = bmp.substr(14);
+    PutLE(dib, 8, std::uint32_t(2 * h), 4);
+    const std::size_t stride = std::size_t(w + 31) / 32 * 4;
+    std::string mask(stride * std::size_t(h), '\0');
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (clear[std::size_t(y * w + x)])
+                mask[std::size_t(h - 1 - y) * stride + std::size_t(x / 8)] |= char(0x80 >> (x % 8));
+    return dib + mask;
+}
+
+struct ShortTable {
+    int bpp;
+    std::vector<Colour> palette;  // written whole, with biClrUsed = its size
+};
+
+// Many tools write only the colours used and say so in biClrUsed: the pixels and the mask
+// follow that shorter table.
+TEST(PictureDecoderTest, IconsWithShortColourTablesShowTheirColoursAndMasks) {
+    const ShortTable cases[] = {
+        {1, {0xff0000}},
+        {4, {0x0000ff, 0x00ff00, 0xff0000}},
+        {8, {0x0000ff, 0x00ff00, 0xff0000, 0xffffff, 0x808080}},
+    };
+    const int w = 6, h = 4;
+    for (const ShortTable& c : cases) {
+        std::vector<std::uint32_t> indices;
+        std::vector<bool> clear;
+        for (int i = 0; i < w * h; ++i) {
+            indices.push_back(std::uint32_t(i) % std::uint32_t(c.palette.size()));
+            clear.push_back(i == 0 || i == w * h - 1);  // top-left and bottom-right
+        }
+        const std::string bmp =
+            MakeBmp({w, h, c.bpp, false, false, false, BmpSpec::None, c.palette}, indices);
+        for (bool cursor : {false, true}) {
+            const std::string icon =
+                MakeIcon({{IconDibFromBmp(bmp, w, h, clear), w, h, c.bpp}}, cursor);
+            ImageSink sink;
+            ErrorCode reason = ErrorCode::kNone;
+            ASSERT_TRUE(DecodeIcon(icon, sink, reason)) << c.bpp << " bits: " << int(reason);
+            for (int i = 0; i < w * h; ++i) {
+                const Argb want =
+                    clear[std::size_t(i)] ? 0u : ArgbFromColour(c.palette[indices[std::size_t(i)]]);
+                EXPECT_EQ(sink.image.pixels[std::size_t(i)], want)
+                    << c.bpp << " bits, " << (cursor ? "cursor" : "icon") << ", pixel " << i;
+            }
+        }
+    }
+}
+
 TEST(PictureDecoderTest, AnIconCutShortShowsTheRowsThatArrivedAndNothingElse) {
     // A 4 x 4 red entry whose file ends after two of its four colour rows (stored bottom-up) and
     // before its mask; the directory still claims every byte.
