@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
     };
     const Bmp bmps[] = {
         {"1bit.bmp", {9, 7, 1, false, false, false, BmpSpec::None, {0, 0xffffff}}},
+        {"2bit.bmp", {9, 7, 2, false, false, false, BmpSpec::None, palette}},
         {"4bit.bmp", {9, 7, 4, false, false, false, BmpSpec::None, palette}},
         {"8bit.bmp", {9, 7, 8, false, false, false, BmpSpec::None, palette}},
         {"core.bmp", {9, 7, 8, false, true, false, BmpSpec::None, palette}},
@@ -65,6 +66,11 @@ int main(int argc, char** argv) {
         Put(pictures, b.name, file);
         if (b.spec.rle == BmpSpec::None) Put(bitmaps, b.name, file);
     }
+    // One row of RLE8 ended by end-of-picture, with no end of line before it.
+    std::string one_row = MakeBmp({9, 1, 8, false, false, false, BmpSpec::Rle8, palette},
+                                  std::vector<std::uint32_t>(9, 2));
+    one_row.replace(one_row.size() - 4, 4, std::string("\0\x01", 2));
+    Put(pictures, "rle8_one_row.bmp", one_row);
     Put(pictures, "baseline.jpg", MakeJpeg(img));
     Put(pictures, "progressive.jpg", MakeJpeg(img, {true}));
     Put(pictures, "grey.jpg", MakeJpeg(img, {false, true}));

@@ -18,6 +18,7 @@ packages=(
   valgrind                                   # leak check of a whole run
   desktop-file-utils appstream man-db        # checks of the installed tree
   dpkg-dev file lintian                      # the Debian package: shlibdeps, its checks
+  imagemagick netpbm python3-pil libjpeg-turbo-progs  # tests/fixtures/files/make_classic.sh
 )
 
 install_missing() {

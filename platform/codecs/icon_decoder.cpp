@@ -50,8 +50,24 @@ bool DecodePng(Bytes data, Image& out) {
     return true;
 }
 
+// Keeps the colour rows and notes which of them arrived.
+class ColourRows : public ImageSink {
+  public:
+    void begin(int w, int h) override {
+        ImageSink::begin(w, h);
+        arrived.assign(std::size_t(std::max(h, 0)), false);
+    }
+    void row(int y, const Argb* px) override {
+        ImageSink::row(y, px);
+        if (y >= 0 && y < image.height) arrived[std::size_t(y)] = true;
+    }
+    std::vector<bool> arrived;
+};
+
+// The colour rows, then transparency from alpha (32 bits) or the AND mask. Rows that never
+// arrived stay transparent; a colour row whose mask is missing shows opaque.
 bool DecodeDibWithMask(Bytes dib, Image& out, ErrorCode& error) {
-    ImageSink colours;
+    ColourRows colours;
     if (!DecodeIconDib(dib, colours, error)) return false;
     out = std::move(colours.image);
     DibLayout layout;
@@ -66,6 +82,10 @@ bool DecodeDibWithMask(Bytes dib, Image& out, ErrorCode& error) {
     for (int y = 0; y < out.height; ++y) {
         const std::size_t row_at = mask_at + mask_stride * std::size_t(out.height - 1 - y);
         Argb* row = out.row(y);
+        if (!colours.arrived[std::size_t(y)]) {
+            std::fill_n(row, out.width, 0u);
+            continue;
+        }
         for (int x = 0; x < out.width; ++x) {
             const bool clear = HasBytes(dib, row_at + std::size_t(x / 8), 1) &&
                                ((U8(dib, row_at + std::size_t(x / 8)) >> (7 - x % 8)) & 1);
@@ -80,20 +100,28 @@ bool DecodeDibWithMask(Bytes dib, Image& out, ErrorCode& error) {
 bool DecodeIcon(Bytes data, PictureSink& sink, ErrorCode& error) {
     const std::size_t count = U16LE(data, 4);
     Entry best;
-    bool found = false;
+    bool found = false, past_end = false;
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t at = 6 + 16 * i;
-        if (!HasBytes(data, at, 16)) break;
-        const std::size_t size = U32LE(data, at + 8), offset = U32LE(data, at + 12);
-        if (offset >= data.size()) continue;
+        if (!HasBytes(data, at, 16)) {
+            past_end = true;
+            break;
+        }
+        // The directory's byte count is not trusted: writers often leave out the mask. An entry
+        // reads on to the end of the file, taking what its header says it needs.
+        const std::size_t offset = U32LE(data, at + 12);
+        if (offset >= data.size()) {
+            past_end = true;
+            continue;
+        }
         Entry e;
-        e.data = data.substr(offset, size);
+        e.data = data.substr(offset);
         if (!Describe(e.data, e)) continue;
         if (!found || e.width * e.height > best.width * best.height ||
             (e.width * e.height == best.width * best.height && e.bpp > best.bpp))
             best = e, found = true;
     }
-    if (!found) return error = ErrorCode::kDamaged, false;
+    if (!found) return error = past_end ? ErrorCode::kCutOff : ErrorCode::kDamaged, false;
     Image picture;
     if (best.png ? !DecodePng(best.data, picture) : !DecodeDibWithMask(best.data, picture, error))
         return error = error == ErrorCode::kNone ? ErrorCode::kDamaged : error, false;

@@ -37,7 +37,10 @@ void BitmapObject::loadFromBmp(std::string_view bytes) {
     ColourSink sink;
     ErrorCode reason = ErrorCode::kNone;
     int depth = 0;
-    if (!DecodeBmp(bytes, sink, reason, BmpOptions{false, true}, &depth)) return;
+    // The picture reader also shows 2-bit BMPs; a bitmap object keeps to the depths it can
+    // create and write.
+    if (!DecodeBmp(bytes, sink, reason, BmpOptions{false, true}, &depth) || !IsBmpDepth(depth))
+        return;
     width_ = sink.width, height_ = sink.height, depth_ = depth;
     pixels_ = std::move(sink.pixels);
 }

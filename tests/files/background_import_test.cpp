@@ -1,4 +1,5 @@
 #include "file_test_support.h"
+#include "platform/pixels/fit_rule.h"
 #include "platform/qt/transparent_label.h"
 #include "tests/fixtures/bmp_maker.h"
 #include "tests/fixtures/picture_maker.h"
@@ -78,6 +79,46 @@ TEST_F(ImportTest, EveryKindOfPictureIsShownCentredAndShrunkToFit) {
             EXPECT_EQ(previewPixel(r.x + 5, r.y - 1), face()) << c.file;
             EXPECT_EQ(previewPixel(r.x + 5, r.bottom()), face()) << c.file;
         }
+    }
+}
+
+struct Flat {
+    const char* file;
+    std::string bytes;
+    int width, height;  // as shown, upright
+};
+
+// Flat pictures of the sizes cameras, phones and common tools make: shrunk to fit, every pixel
+// of the drawn rectangle keeps the picture's one colour (no lines of background blended in).
+TEST_F(ImportTest, DISABLED_FlatPicturesStayFlat) {
+    const std::string folder = std::string(MAREVISK_FIXTURES) + "/classic/";
+    const auto red = [](int w, int h) {
+        return MakeBmp({w, h, 24}, std::vector<std::uint32_t>(std::size_t(w) * h, 0x0000ff));
+    };
+    const Flat cases[] = {
+        {"flat_600x800.bmp", red(600, 800), 600, 800},
+        {"flat_1200x1600.bmp", red(1200, 1600), 1200, 1600},
+        {"flat_800x600.jpg", ReadWholeFile(folder + "flat_800x600.jpg"), 800, 600},
+        {"flat_480x640.jpg", ReadWholeFile(folder + "flat_480x640.jpg"), 480, 640},
+        {"flat_300x225.gif", ReadWholeFile(folder + "flat_300x225.gif"), 300, 225},
+    };
+    for (const Flat& c : cases) {
+        ASSERT_FALSE(c.bytes.empty()) << c.file;
+        write(c.file, c.bytes);
+        import(c.file);
+        const Rect r = FitCentred(288, 416, c.width, c.height);
+        const Argb colour = previewPixel(r.x + r.width / 2, r.y + r.height / 2);
+        EXPECT_GE(RedOf(colour), 250) << c.file;
+        EXPECT_LE(GreenOf(colour) + BlueOf(colour), 4) << c.file;
+        int off = 0;
+        std::string first;
+        for (int y = r.y; y < r.bottom(); ++y)
+            for (int x = r.x; x < r.right(); ++x)
+                if (previewPixel(x, y) != colour && off++ == 0)
+                    first = std::to_string(x) + "," + std::to_string(y);
+        EXPECT_EQ(off, 0) << c.file << ": first off its colour at " << first;
+        EXPECT_EQ(previewPixel(r.x, r.y), colour) << c.file;
+        EXPECT_EQ(previewPixel(r.right() - 1, r.bottom() - 1), colour) << c.file;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/io/whole_file.h"
 #include "tests/fixtures/bmp_maker.h"
 
 namespace marevisk {
@@ -45,9 +46,12 @@ TEST(BitmapObjectTest, AnythingElseLeavesItEmpty) {
     const std::string good = fixtures::MakeBmp({2, 2, 24}, std::vector<std::uint32_t>(4, 0));
     const std::string rle =
         fixtures::MakeBmp({2, 2, 8, false, false, false, BmpSpec::Rle8, {0}}, {0, 0, 0, 0});
+    const std::string two_bit =
+        ReadWholeFile(std::string(MAREVISK_FIXTURES) + "/classic/two_bit.bmp");
+    ASSERT_FALSE(two_bit.empty());
     for (const std::string& bad :
          {std::string(), std::string("BM"), std::string("not a bitmap at all"), rle,
-          good.substr(0, good.size() - 1)}) {
+          good.substr(0, good.size() - 1), two_bit}) {
         b.createBlank(4, 4, 24, 0xffffff);
         b.loadFromBmp(bad);
         EXPECT_EQ(b.width(), -1);
