@@ -11,6 +11,8 @@ cd "$(dirname "$0")/.."
 packages=(
   cmake make g++ pkg-config
   qt6-base-dev libjpeg-dev libgif-dev libpng-dev  # toolkit and picture libraries
+  libwebp-dev libheif-dev
+  python3-pil webp libheif-examples imagemagick  # tests/fixtures/files/make_modern.sh only
   fonts-noto-cjk fonts-comic-neue            # Chinese text and the title font
   libgtest-dev libbenchmark-dev              # tests and benchmarks
   clang libclang-rt-dev clang-format         # fuzzers, code layout
