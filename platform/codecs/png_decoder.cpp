@@ -116,8 +116,9 @@ struct ReadStruct {
 
 bool DecodePng(Bytes data, PictureSink& sink, ErrorCode& error) {
     // The header's size is judged before libpng takes any memory for it.
-    if (data.substr(12, 4) == "IHDR" && (U32BE(data, 16) > std::uint32_t(kMaxPictureSide) ||
-                                         U32BE(data, 20) > std::uint32_t(kMaxPictureSide)))
+    if (HasBytes(data, 12, 12) && data.substr(12, 4) == "IHDR" &&
+        (U32BE(data, 16) > std::uint32_t(kMaxPictureSide) ||
+         U32BE(data, 20) > std::uint32_t(kMaxPictureSide)))
         return error = ErrorCode::kTooLarge, false;
     ReadStruct rs;
     rs.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
