@@ -19,7 +19,8 @@ QString ErrorWords(const Failure& failure) {
         case ErrorCode::kFileTooLarge:
             return tr("文件过大（最多 256 MB）");
         case ErrorCode::kNotAPicture:
-            return tr("不是可识别的图片（支持 JPEG、GIF、BMP、图标、光标和 PCX）");
+            return tr(
+                "不是可识别的图片（支持 JPEG、PNG、GIF、BMP、WebP、HEIC、AVIF、图标、光标和 PCX）");
         case ErrorCode::kUnsupported:
             return tr("这种图片的变体不受支持");
         case ErrorCode::kDamaged:

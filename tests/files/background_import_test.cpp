@@ -1,3 +1,6 @@
+#include <fstream>
+#include <sstream>
+
 #include "file_test_support.h"
 #include "platform/qt/transparent_label.h"
 #include "tests/fixtures/bmp_maker.h"
@@ -22,8 +25,13 @@ TEST_F(ImportTest, TheDialogOffersPictureKindsAndTheLastPath) {
     FileDialogSeen first, second;
     import("a.bmp", &first);
     EXPECT_EQ(first.title, "选择自己喜欢的图片~");
-    EXPECT_EQ(first.filters, (QStringList{"JPG图片 (*.jpg)", "JPEG图片 (*.jpeg)", "GIF图片 (*.gif)",
-                                          "BMP位图 (*.bmp)"}));
+    EXPECT_EQ(
+        first.filters,
+        (QStringList{"JPG图片 (*.jpg)", "JPEG图片 (*.jpeg)", "GIF图片 (*.gif)", "BMP位图 (*.bmp)",
+                     "PNG图片 (*.png)", "WebP图片 (*.webp)", "HEIC/AVIF图片 (*.heic *.heif *.avif)",
+                     "所有支持的图片 (*.jpg *.jpeg *.gif *.bmp *.png *.webp *.heic *.heif "
+                     "*.avif *.ico *.cur *.pcx)",
+                     "所有文件 (*)"}));
     EXPECT_EQ(first.selected_filter, "JPG图片 (*.jpg)");
     EXPECT_FALSE(first.save);
     import("", &second);
@@ -79,6 +87,31 @@ TEST_F(ImportTest, EveryKindOfPictureIsShownCentredAndShrunkToFit) {
             EXPECT_EQ(previewPixel(r.x + 5, r.bottom()), face()) << c.file;
         }
     }
+}
+
+// A PNG written by another program (tests/fixtures/files/make_modern.sh): 20 x 15, colour
+// (200, 17 y mod 256, 40), alpha falling from 255 in the left column to 0 in the right one.
+TEST_F(ImportTest, APngWithAlphaIsShownOverTheButtonFace) {
+    std::ifstream in(std::string(MAREVISK_FIXTURES_MODERN) + "/png_rgba.png", std::ios::binary);
+    std::ostringstream png;
+    png << in.rdbuf();
+    write("clear.png", png.str());
+    import("clear.png");
+    const Argb f = face();
+    const int left = (288 - 20) / 2, top = (416 - 15) / 2;
+    for (int y = 0; y < 15; ++y) {
+        const int g = y * 17 % 256;
+        EXPECT_EQ(previewPixel(left, top + y), MakeArgb(200, g, 40)) << y;
+        EXPECT_EQ(previewPixel(left + 19, top + y), f) << y;
+        const int a = 255 - 10 * 255 / 19;  // column 10, half clear
+        const Argb half = previewPixel(left + 10, top + y);
+        EXPECT_NEAR(RedOf(half), (200 * a + RedOf(f) * (255 - a)) / 255.0, 1) << y;
+        EXPECT_NEAR(GreenOf(half), (g * a + GreenOf(f) * (255 - a)) / 255.0, 1) << y;
+        EXPECT_NEAR(BlueOf(half), (40 * a + BlueOf(f) * (255 - a)) / 255.0, 1) << y;
+    }
+    EXPECT_EQ(previewPixel(left - 1, top), f);
+    EXPECT_EQ(previewPixel(left, top - 1), f);
+    EXPECT_EQ(previewPixel(left, top + 15), f);
 }
 
 TEST_F(ImportTest, ANameWithoutExtensionGetsJpgAndTheContentDecides) {
