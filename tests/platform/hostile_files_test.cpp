@@ -197,7 +197,7 @@ TEST(HostileFilesTest, ForgedSizesInTheNewerKindsAreRefusedWithTheirReason) {
          ErrorCode::kDamaged},
         {"PNG unknown interlace method", PatchPng(png, 20, 15, 7), false, ErrorCode::kDamaged},
         {"lossless WebP 16384 x 16384", PatchWebpLossless(lossless, 16384, 16384), false, memory},
-        {"lossy WebP 16383 x 16383", PatchWebpLossy(lossy, 16383, 16383), false},
+        {"lossy WebP 16383 x 16383", PatchWebpLossy(lossy, 16383, 16383), false, memory},
         {"HEIC 60000 x 60000", PatchHeifSize(heic, 60000, 60000), false, large},
         {"HEIC 16000 x 16000", PatchHeifSize(heic, 16000, 16000), false, memory},
         {"AVIF 60000 x 60000", PatchHeifSize(avif, 60000, 60000), false, large},

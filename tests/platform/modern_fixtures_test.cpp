@@ -204,5 +204,12 @@ TEST(ModernFixtureCutTest, APngCutInsideItsDataShowsItsTopRows) {
     for (int y = rows; y < want.height; ++y) EXPECT_EQ(sink.image.row(y)[0], 0u) << y;
 }
 
+TEST(ModernFixtureRefusalTest, AnAnimatedWebpIsRefusedAsUnsupported) {
+    const FittedPicture shown =
+        DecodeFitted(ReadFixture("webp_animated.webp"), 100, 80, MakeArgb(240, 240, 240));
+    EXPECT_EQ(shown.error, ErrorCode::kUnsupported);
+    EXPECT_TRUE(shown.image.empty());
+}
+
 }  // namespace
 }  // namespace marevisk
