@@ -204,6 +204,39 @@ TEST(ModernFixtureCutTest, APngCutInsideItsDataShowsItsTopRows) {
     for (int y = rows; y < want.height; ++y) EXPECT_EQ(sink.image.row(y)[0], 0u) << y;
 }
 
+TEST(ModernFormatTest, RecognisesTheNewerKindsByTheirFirstBytes) {
+    const auto ftyp = [](const char* major, std::string compatible) {
+        std::string box("\0\0\0\0ftyp", 8);
+        box += std::string(major, 4) + std::string(4, '\0') + compatible;
+        box[3] = char(box.size());
+        return box + std::string("\0\0\0\x08mdat", 8);
+    };
+    const std::pair<std::string, PictureFormat> cases[] = {
+        {std::string("\x89PNG\r\n\x1a\n", 8), PictureFormat::Png},
+        {std::string("\x89PNG\r\n\x1a", 7), PictureFormat::None},    // shorter than the signature
+        {std::string("\x89PNG\n\r\x1a\n", 8), PictureFormat::None},  // line ends turned
+        {std::string("RIFF\x24\0\0\0WEBPVP8 ", 16), PictureFormat::Webp},
+        {std::string("RIFF\x24\0\0\0WAVEfmt ", 16), PictureFormat::None},
+        {std::string("RIFF\x24\0\0\0WEB", 11), PictureFormat::None},
+        {ftyp("heic", "mif1heic"), PictureFormat::Heif},
+        {ftyp("heix", ""), PictureFormat::Heif},
+        {ftyp("hevc", ""), PictureFormat::Heif},
+        {ftyp("avif", "mif1miaf"), PictureFormat::Heif},
+        {ftyp("avis", ""), PictureFormat::Heif},
+        {ftyp("msf1", ""), PictureFormat::Heif},
+        {ftyp("isom", "miafmif1"), PictureFormat::Heif},  // a still-picture brand among others
+        {ftyp("mp42", "isommp41"), PictureFormat::None},  // a video
+        {ftyp("qt  ", ""), PictureFormat::None},
+        // A brand past the end of the ftyp box does not count.
+        {ftyp("mp42", "isom").substr(0, 20) + "heic", PictureFormat::None},
+        // The older kinds keep their first-bytes rules.
+        {std::string("BM\0\0\0\0", 6), PictureFormat::Bmp},
+        {std::string("\0\0\1\0\1\0", 6), PictureFormat::Icon},
+    };
+    for (const auto& [bytes, format] : cases)
+        EXPECT_EQ(RecognisePicture(bytes), format) << ::testing::PrintToString(bytes);
+}
+
 TEST(ModernFixtureRefusalTest, AnAnimatedWebpIsRefusedAsUnsupported) {
     const FittedPicture shown =
         DecodeFitted(ReadFixture("webp_animated.webp"), 100, 80, MakeArgb(240, 240, 240));
