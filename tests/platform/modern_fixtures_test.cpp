@@ -99,7 +99,7 @@ const Fixture kFixtures[] = {
     {"WebpLossless", "webp_lossless.webp", PictureFormat::Webp},
     {"WebpLosslessAlpha", "webp_lossless_alpha.webp", PictureFormat::Webp},
     {"Heic", "heic_quadrants.heic", PictureFormat::Heif},
-    {"HeicTurnedByIrot", "heic_rotated.heic", PictureFormat::Heif},
+    {"HeicTurnedByIrotNotAgainByExif", "heic_rotated.heic", PictureFormat::Heif},
     {"Avif", "avif_quadrants.avif", PictureFormat::Heif},
     {"AvifAlpha", "avif_alpha.avif", PictureFormat::Heif},
 };
