@@ -11,8 +11,8 @@
 namespace marevisk {
 
 // libheif decodes a whole picture: its coded planes, the RGBA picture made from them and, when
-// turned, a turned copy. Their estimated sum may not pass this (a 48-megapixel phone photo needs
-// about half of it).
+// turned, a turned copy. Their estimated sum may not pass this: 11 bytes a pixel for 8-bit
+// samples, so a 48-megapixel phone photo (about 530 MB) passes and 16384 x 16384 does not.
 inline constexpr long long kHeifMemoryLimit = 768LL * 1024 * 1024;
 
 // Delivers every row top to bottom, straight alpha, 8 bits a channel (deeper samples reduced).
