@@ -93,13 +93,15 @@ bool Run(Job& job, png_structp png, png_infop info, PictureSink& sink, ErrorCode
         return true;
     }
     // Adam7: each pass adds pixels to rows all over the picture, so they gather in one buffer.
-    // libpng's "display" rows widen each pass's pixels over the block they stand for.
+    // The first pass is read as libpng's "display" rows, which widen each pixel over the 8 x 8
+    // block it stands for, so that a picture cut short later still covers every row; the other
+    // passes write only their own pixels, over the blocks.
     job.buffer->assign(std::size_t(w) * std::size_t(h), 0u);
     for (int pass = 0; pass < passes; ++pass)
         for (int y = 0; y < job.height; ++y) {
-            png_read_row(
-                png, nullptr,
-                reinterpret_cast<png_bytep>(job.buffer->data() + std::size_t(y) * std::size_t(w)));
+            auto* row =
+                reinterpret_cast<png_bytep>(job.buffer->data() + std::size_t(y) * std::size_t(w));
+            png_read_row(png, pass == 0 ? nullptr : row, pass == 0 ? row : nullptr);
             if (pass == 0) job.rows_ready = y + 1;
         }
     DeliverBuffer(job, sink);
