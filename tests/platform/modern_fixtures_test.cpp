@@ -94,6 +94,7 @@ const Fixture kFixtures[] = {
     {"PngInterlaced", "png_interlaced.png", PictureFormat::Png},
     {"PngInterlacedAlpha", "png_interlaced_alpha.png", PictureFormat::Png},
     {"PngNoise", "png_noise.png", PictureFormat::Png},
+    {"PngNoiseInterlaced", "png_noise_interlaced.png", PictureFormat::Png},
     {"WebpLossy", "webp_lossy.webp", PictureFormat::Webp},
     {"WebpLossyAlpha", "webp_lossy_alpha.webp", PictureFormat::Webp},
     {"WebpLossless", "webp_lossless.webp", PictureFormat::Webp},
@@ -202,6 +203,25 @@ TEST(ModernFixtureCutTest, APngCutInsideItsDataShowsItsTopRows) {
             ASSERT_EQ(sink.image.row(y)[x], want.pixels[std::size_t(y * want.width + x)])
                 << x << "," << y;
     for (int y = rows; y < want.height; ++y) EXPECT_EQ(sink.image.row(y)[0], 0u) << y;
+}
+
+// Adam7 sends the even rows complete in its first six passes (half the data); the seventh sends
+// the odd rows. Cut inside the seventh, every even row is exact and no row is left empty.
+TEST(ModernFixtureCutTest, AnInterlacedPngCutInItsLastPassShowsItsFinishedPasses) {
+    const std::string bytes = ReadFixture("png_noise_interlaced.png");
+    const Expected& want = AllExpected().at("png_noise_interlaced.png");
+    ImageSink sink;
+    ErrorCode error = ErrorCode::kNone;
+    ASSERT_TRUE(DecodePng(bytes.substr(0, bytes.size() * 3 / 4), sink, error));
+    ASSERT_EQ(sink.image.height, want.height);
+    for (int y = 0; y < want.height; ++y)
+        for (int x = 0; x < want.width; ++x) {
+            const Argb got = sink.image.row(y)[x];
+            EXPECT_EQ(AlphaOf(got), 255) << x << "," << y;
+            if (y % 2 == 0) {
+                ASSERT_EQ(got, want.pixels[std::size_t(y * want.width + x)]) << x << "," << y;
+            }
+        }
 }
 
 TEST(ModernFormatTest, RecognisesTheNewerKindsByTheirFirstBytes) {
