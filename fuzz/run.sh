@@ -16,6 +16,7 @@ cp "$modern"/*.webp "$work/seeds/webp/"
 cp "$modern"/*.heic "$modern"/*.avif "$work/seeds/heif/"
 cp "$modern"/*.png "$modern"/*.webp "$modern"/*.heic "$modern"/*.avif "$work/seeds/picture/"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=32:detect_leaks=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$here/lsan.supp}
 run() {
   local target=$1 seeds=$2; shift 2
   mkdir -p "$work/corpus/$target" "$work/crashes/$target"

@@ -36,10 +36,12 @@ bool DecodeWebp(Bytes data, PictureSink& sink, ErrorCode& error) {
     const WebPBitstreamFeatures& f = config.input;
     if (f.has_animation) return error = ErrorCode::kUnsupported, false;
     if (!SizeAllowed(f.width, f.height, error)) return false;
+    // The picture libwebp decodes into; the lossless decoder's own copy; a lossy picture's
+    // alpha plane.
     const long long pixels = (long long)f.width * f.height;
     const bool lossless = f.format == 2;
-    if (pixels * 4 * (lossless ? 2 : 1) > kWebpMemoryLimit)
-        return error = ErrorCode::kTooMuchMemory, false;
+    const long long per_pixel = 4 + (lossless ? 4 : 0) + (!lossless && f.has_alpha ? 1 : 0);
+    if (pixels * per_pixel > kWebpMemoryLimit) return error = ErrorCode::kTooMuchMemory, false;
     if (!sink.declare(f.width, f.height, Orientation{})) return error = ErrorCode::kTooLarge, false;
 
     config.output.colorspace = MODE_BGRA;  // B, G, R, A bytes: 0xAARRGGBB, straight alpha

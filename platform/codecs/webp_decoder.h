@@ -7,8 +7,8 @@
 
 namespace marevisk {
 
-// libwebp decodes into a whole 4-bytes-a-pixel picture, and the lossless decoder keeps a second
-// one of its own; their sum may not pass this.
+// libwebp decodes into a whole 4-bytes-a-pixel picture; the lossless decoder keeps a second one
+// of its own and a lossy one with alpha a byte-a-pixel alpha plane. Their sum may not pass this.
 inline constexpr long long kWebpMemoryLimit = 256LL * 1024 * 1024;
 
 // Delivers rows top to bottom, straight alpha. Data that ends early or turns damaged after some
