@@ -91,11 +91,15 @@ TEST_F(ImportTest, EveryKindOfPictureIsShownCentredAndShrunkToFit) {
 
 // A PNG written by another program (tests/fixtures/files/make_modern.sh): 20 x 15, colour
 // (200, 17 y mod 256, 40), alpha falling from 255 in the left column to 0 in the right one.
+std::string ModernFixture(const char* name) {
+    std::ifstream in(std::string(MAREVISK_FIXTURES_MODERN) + "/" + name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
 TEST_F(ImportTest, APngWithAlphaIsShownOverTheButtonFace) {
-    std::ifstream in(std::string(MAREVISK_FIXTURES_MODERN) + "/png_rgba.png", std::ios::binary);
-    std::ostringstream png;
-    png << in.rdbuf();
-    write("clear.png", png.str());
+    write("clear.png", ModernFixture("png_rgba.png"));
     import("clear.png");
     const Argb f = face();
     const int left = (288 - 20) / 2, top = (416 - 15) / 2;
@@ -112,6 +116,31 @@ TEST_F(ImportTest, APngWithAlphaIsShownOverTheButtonFace) {
     EXPECT_EQ(previewPixel(left - 1, top), f);
     EXPECT_EQ(previewPixel(left, top - 1), f);
     EXPECT_EQ(previewPixel(left, top + 15), f);
+}
+
+// A HEIC as a phone stores a photo taken on its side (tests/fixtures/files/make_modern.sh): 32 x 24
+// quadrants red, green / blue, white, turned a quarter anticlockwise by its irot property, with
+// an Exif orientation that must not turn it again. It stands 24 x 32: green, white / red, blue.
+TEST_F(ImportTest, APhonePhotoStoredOnItsSideIsShownUprightOnce) {
+    write("IMG_0001.HEIC", ModernFixture("heic_rotated.heic"));
+    import("IMG_0001.HEIC");
+    const int left = (288 - 24) / 2, top = (416 - 32) / 2;
+    const struct {
+        int x, y;
+        Argb colour;
+    } quadrants[] = {{6, 8, MakeArgb(30, 200, 40)},
+                     {18, 8, MakeArgb(240, 240, 240)},
+                     {6, 24, MakeArgb(220, 30, 30)},
+                     {18, 24, MakeArgb(30, 40, 210)}};
+    for (const auto& q : quadrants) {
+        const Argb got = previewPixel(left + q.x, top + q.y);
+        EXPECT_NEAR(RedOf(got), RedOf(q.colour), 12) << q.x << "," << q.y;
+        EXPECT_NEAR(GreenOf(got), GreenOf(q.colour), 12) << q.x << "," << q.y;
+        EXPECT_NEAR(BlueOf(got), BlueOf(q.colour), 12) << q.x << "," << q.y;
+    }
+    EXPECT_EQ(previewPixel(left - 1, top + 8), face());
+    EXPECT_NE(previewPixel(left, top + 8), face());
+    EXPECT_EQ(previewPixel(left + 24, top + 8), face());
 }
 
 TEST_F(ImportTest, ANameWithoutExtensionGetsJpgAndTheContentDecides) {
