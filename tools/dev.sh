@@ -12,6 +12,8 @@ packages=(
   cmake make g++ pkg-config
   qt6-base-dev libjpeg-dev libgif-dev libpng-dev  # toolkit and picture libraries
   qt6-tools-dev qt6-l10n-tools               # translations (CMake's LinguistTools, lrelease, lupdate)
+  libwebp-dev libheif-dev                    # WebP, HEIC and AVIF pictures
+  webp libheif-examples                      # tests/fixtures/files/make_modern.sh
   fonts-noto-cjk fonts-comic-neue            # Chinese text and the title font
   libgtest-dev libbenchmark-dev              # tests and benchmarks
   clang libclang-rt-dev clang-format         # fuzzers, code layout

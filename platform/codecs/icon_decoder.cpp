@@ -1,11 +1,10 @@
 #include "platform/codecs/icon_decoder.h"
 
-#include <png.h>
-
 #include <vector>
 
 #include "platform/codecs/bmp_reader.h"
 #include "platform/codecs/image_sink.h"
+#include "platform/codecs/png_decoder.h"
 
 namespace marevisk {
 namespace {
@@ -32,21 +31,12 @@ bool Describe(Bytes data, Entry& e) {
     return e.width > 0 && e.height > 0 && e.width <= kMaxIconSide && e.height <= kMaxIconSide;
 }
 
-bool DecodePng(Bytes data, Image& out) {
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&png, data.data(), data.size())) return false;
-    if (png.width == 0 || png.height == 0 || png.width > kMaxIconSide ||
-        png.height > kMaxIconSide) {
-        png_image_free(&png);
-        return false;
-    }
-    png.format = PNG_FORMAT_BGRA;  // little-endian 0xAARRGGBB
-    out = Image(int(png.width), int(png.height), 0);
-    if (!png_image_finish_read(&png, nullptr, out.pixels.data(), 0, nullptr)) {
-        png_image_free(&png);
-        return false;
-    }
+// Entry sizes were checked against kMaxIconSide by Describe, from the same IHDR.
+bool DecodePngEntry(Bytes data, Image& out) {
+    ImageSink pixels;
+    ErrorCode error = ErrorCode::kNone;
+    if (!DecodePng(data, pixels, error)) return false;
+    out = std::move(pixels.image);
     return true;
 }
 
@@ -123,7 +113,8 @@ bool DecodeIcon(Bytes data, PictureSink& sink, ErrorCode& error) {
     }
     if (!found) return error = past_end ? ErrorCode::kCutOff : ErrorCode::kDamaged, false;
     Image picture;
-    if (best.png ? !DecodePng(best.data, picture) : !DecodeDibWithMask(best.data, picture, error))
+    if (best.png ? !DecodePngEntry(best.data, picture)
+                 : !DecodeDibWithMask(best.data, picture, error))
         return error = error == ErrorCode::kNone ? ErrorCode::kDamaged : error, false;
     if (!sink.declare(picture.width, picture.height, Orientation{}))
         return error = ErrorCode::kTooLarge, false;

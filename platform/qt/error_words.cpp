@@ -25,7 +25,8 @@ QString ErrorWords(const Failure& failure) {
         case ErrorCode::kFileTooLarge:
             return Words::tr("文件过大（最多 256 MB）");
         case ErrorCode::kNotAPicture:
-            return Words::tr("不是可识别的图片（支持 JPEG、GIF、BMP、图标、光标和 PCX）");
+            return Words::tr(
+                "不是可识别的图片（支持 JPEG、PNG、GIF、BMP、WebP、HEIC、AVIF、图标、光标和 PCX）");
         case ErrorCode::kUnsupported:
             return Words::tr("这种图片的变体不受支持");
         case ErrorCode::kDamaged:

@@ -1,3 +1,6 @@
+#include <fstream>
+#include <sstream>
+
 #include "file_test_support.h"
 #include "platform/pixels/fit_rule.h"
 #include "platform/qt/transparent_label.h"
@@ -23,8 +26,13 @@ TEST_F(ImportTest, TheDialogOffersPictureKindsAndTheLastPath) {
     FileDialogSeen first, second;
     import("a.bmp", &first);
     EXPECT_EQ(first.title, "选择自己喜欢的图片~");
-    EXPECT_EQ(first.filters, (QStringList{"JPG图片 (*.jpg)", "JPEG图片 (*.jpeg)", "GIF图片 (*.gif)",
-                                          "BMP位图 (*.bmp)"}));
+    EXPECT_EQ(
+        first.filters,
+        (QStringList{"JPG图片 (*.jpg)", "JPEG图片 (*.jpeg)", "GIF图片 (*.gif)", "BMP位图 (*.bmp)",
+                     "PNG图片 (*.png)", "WebP图片 (*.webp)", "HEIC/AVIF图片 (*.heic *.heif *.avif)",
+                     "所有支持的图片 (*.jpg *.jpeg *.gif *.bmp *.png *.webp *.heic *.heif "
+                     "*.avif *.ico *.cur *.pcx)",
+                     "所有文件 (*)"}));
     EXPECT_EQ(first.selected_filter, "JPG图片 (*.jpg)");
     EXPECT_FALSE(first.save);
     import("", &second);
@@ -120,6 +128,60 @@ TEST_F(ImportTest, DISABLED_FlatPicturesStayFlat) {
         EXPECT_EQ(previewPixel(r.x, r.y), colour) << c.file;
         EXPECT_EQ(previewPixel(r.right() - 1, r.bottom() - 1), colour) << c.file;
     }
+}
+
+// A PNG written by another program (tests/fixtures/files/make_modern.sh): 20 x 15, colour
+// (200, 17 y mod 256, 40), alpha falling from 255 in the left column to 0 in the right one.
+std::string ModernFixture(const char* name) {
+    std::ifstream in(std::string(MAREVISK_FIXTURES_MODERN) + "/" + name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+TEST_F(ImportTest, APngWithAlphaIsShownOverTheButtonFace) {
+    write("clear.png", ModernFixture("png_rgba.png"));
+    import("clear.png");
+    const Argb f = face();
+    const int left = (288 - 20) / 2, top = (416 - 15) / 2;
+    for (int y = 0; y < 15; ++y) {
+        const int g = y * 17 % 256;
+        EXPECT_EQ(previewPixel(left, top + y), MakeArgb(200, g, 40)) << y;
+        EXPECT_EQ(previewPixel(left + 19, top + y), f) << y;
+        const int a = 255 - 10 * 255 / 19;  // column 10, half clear
+        const Argb half = previewPixel(left + 10, top + y);
+        EXPECT_NEAR(RedOf(half), (200 * a + RedOf(f) * (255 - a)) / 255.0, 1) << y;
+        EXPECT_NEAR(GreenOf(half), (g * a + GreenOf(f) * (255 - a)) / 255.0, 1) << y;
+        EXPECT_NEAR(BlueOf(half), (40 * a + BlueOf(f) * (255 - a)) / 255.0, 1) << y;
+    }
+    EXPECT_EQ(previewPixel(left - 1, top), f);
+    EXPECT_EQ(previewPixel(left, top - 1), f);
+    EXPECT_EQ(previewPixel(left, top + 15), f);
+}
+
+// A HEIC as a phone stores a photo taken on its side (tests/fixtures/files/make_modern.sh): 32 x 24
+// quadrants red, green / blue, white, turned a quarter anticlockwise by its irot property, with
+// an Exif orientation that must not turn it again. It stands 24 x 32: green, white / red, blue.
+TEST_F(ImportTest, APhonePhotoStoredOnItsSideIsShownUprightOnce) {
+    write("IMG_0001.HEIC", ModernFixture("heic_rotated.heic"));
+    import("IMG_0001.HEIC");
+    const int left = (288 - 24) / 2, top = (416 - 32) / 2;
+    const struct {
+        int x, y;
+        Argb colour;
+    } quadrants[] = {{6, 8, MakeArgb(30, 200, 40)},
+                     {18, 8, MakeArgb(240, 240, 240)},
+                     {6, 24, MakeArgb(220, 30, 30)},
+                     {18, 24, MakeArgb(30, 40, 210)}};
+    for (const auto& q : quadrants) {
+        const Argb got = previewPixel(left + q.x, top + q.y);
+        EXPECT_NEAR(RedOf(got), RedOf(q.colour), 12) << q.x << "," << q.y;
+        EXPECT_NEAR(GreenOf(got), GreenOf(q.colour), 12) << q.x << "," << q.y;
+        EXPECT_NEAR(BlueOf(got), BlueOf(q.colour), 12) << q.x << "," << q.y;
+    }
+    EXPECT_EQ(previewPixel(left - 1, top + 8), face());
+    EXPECT_NE(previewPixel(left, top + 8), face());
+    EXPECT_EQ(previewPixel(left + 24, top + 8), face());
 }
 
 TEST_F(ImportTest, ANameWithoutExtensionGetsJpgAndTheContentDecides) {
