@@ -42,11 +42,15 @@ void TransparentLabel::setLogFont(const LogFont& lf) {
     setLabelFont(FontFromLogFont(lf));
 }
 
+// Not the 16-bit limit of 32767: the classic window system stops a written left or top at
+// 32627, and a title dragged far away has always stopped there.
+constexpr int kPositionLimit = 32627;
+
 void TransparentLabel::setLeft(int left) {
-    move(std::clamp(left, -32627, 32627), y());
+    move(std::clamp(left, -kPositionLimit, kPositionLimit), y());
 }
 void TransparentLabel::setTop(int top) {
-    move(x(), std::clamp(top, -32627, 32627));
+    move(x(), std::clamp(top, -kPositionLimit, kPositionLimit));
 }
 
 void TransparentLabel::paintEvent(QPaintEvent*) {
