@@ -6,7 +6,7 @@
 namespace marevisk {
 
 void TraceChipText(TraceTarget& preview) {
-    TraceBackground = 0xffffff;
+    TraceBackground = Colour(0xffffff);
     TraceHeight = SourceBitmap->height();
     TraceWidth = SourceBitmap->width();
     const int depth = SourceBitmap->depth();
@@ -21,7 +21,7 @@ void TraceChipText(TraceTarget& preview) {
                 if (next.x == -1) {
                     // The end of a walk is marked red, not with its own colour, so that a later
                     // walk may pass through it again.
-                    VisitedBitmap->setPixel(current.x, current.y, 0x0000ff);
+                    VisitedBitmap->setPixel(current.x, current.y, Colour(0x0000ff));
                     break;
                 }
                 preview.setPenColour(next.colour);

@@ -8,8 +8,8 @@
 namespace marevisk {
 namespace {
 
-constexpr Colour kGlowColour = 0xffff00;  // masked out: the band keeps red only
-constexpr Colour kCoreColour = 0xffffff;
+constexpr Colour kGlowColour(0xffff00);  // masked out: the band keeps red only
+constexpr Colour kCoreColour(0xffffff);
 constexpr int kGlowExtraWidth = 5;
 
 }  // namespace

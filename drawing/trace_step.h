@@ -9,7 +9,7 @@ namespace marevisk {
 struct PixelProbe {
     std::int32_t x = -1;  // -1: no pixel
     std::int32_t y = 0;
-    Colour colour = 0;
+    Colour colour;
 };
 
 // The first neighbour of `current` (straight ones before diagonal, up before down, left before

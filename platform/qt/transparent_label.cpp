@@ -26,7 +26,7 @@ void TransparentLabel::setText(const QString& text) {
 }
 
 void TransparentLabel::setTextColour(Colour colour) {
-    colour_ = colour & 0xffffffu;
+    colour_ = colour.rgb();
     if (isVisible()) restoreUnder(geometry());
     update();
 }
@@ -57,7 +57,7 @@ void TransparentLabel::paintEvent(QPaintEvent*) {
     if (text_.isEmpty()) return;
     QPainter p(this);
     p.setFont(font_);
-    p.setPen(QColor::fromRgb(ArgbFromColour(colour_)));
+    p.setPen(QColor::fromRgb(ArgbFromColour(colour_).value));
     const int align =
         Qt::AlignLeft | Qt::TextSingleLine | (centred_ ? Qt::AlignVCenter : Qt::AlignTop);
     if (escapement_ != 0) {

@@ -153,9 +153,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(StartTest, ATitleChangeWipesDrawnPixelsUnderItsLabelOnly) {
     Canvas& canvas = preview();
-    canvas.setPenColour(0x00ff00);
+    canvas.setPenColour(Colour(0x00ff00));
     canvas.drawLine(0, 260, 287, 260);  // crosses title 2 (16..254, 240..287) and beyond
-    const Argb green = ArgbFromColour(0x00ff00);
+    const Argb green = ArgbFromColour(Colour(0x00ff00));
     ASSERT_EQ(previewPixel(100, 260), green);
     Type(&control("编辑框4"), "x");
     EXPECT_NE(previewPixel(100, 260), green) << "inside the label: background again";
@@ -166,7 +166,7 @@ TEST_F(StartTest, ATitleChangeWipesDrawnPixelsUnderItsLabelOnly) {
 
 TEST_F(StartTest, RepaintsAndMinimisingKeepDrawings) {
     Canvas& canvas = preview();
-    canvas.setPenColour(0x0000ff);
+    canvas.setPenColour(Colour(0x0000ff));
     canvas.drawLine(0, 100, 287, 100);
     window_->widget()->showMinimized();
     Pump(20);
@@ -175,7 +175,7 @@ TEST_F(StartTest, RepaintsAndMinimisingKeepDrawings) {
     Pump(20);
     const QImage shown = canvas.grab().toImage();
     EXPECT_EQ(shown.pixel(50, 100) & 0xffffff, 0xff0000u);
-    EXPECT_EQ(previewPixel(50, 100), ArgbFromColour(0x0000ff));
+    EXPECT_EQ(previewPixel(50, 100), ArgbFromColour(Colour(0x0000ff)));
 }
 
 TEST_F(StartTest, ChoosingAColourRecolours) {
@@ -190,7 +190,7 @@ TEST_F(StartTest, ChoosingAColourRecolours) {
             }
     });
     QTest::mouseClick(&control("颜色选择器2"), Qt::LeftButton);
-    EXPECT_EQ(control<TransparentLabel>("透明标签1").textColour(), 0x0000ffu);
+    EXPECT_EQ(control<TransparentLabel>("透明标签1").textColour(), Colour(0x0000ff));
 }
 
 TEST_F(StartTest, TheFullColourDialogIsOneStepAway) {
@@ -200,7 +200,7 @@ TEST_F(StartTest, TheFullColourDialogIsOneStepAway) {
         dialog->accept();
     });
     QTest::mouseClick(&control("颜色选择器3"), Qt::LeftButton);
-    EXPECT_EQ(control<TransparentLabel>("透明标签2").textColour(), 0x1e140au);
+    EXPECT_EQ(control<TransparentLabel>("透明标签2").textColour(), Colour(0x1e140a));
 }
 
 TEST_F(StartTest, PastingPastTheLimitIsRefused) {

@@ -41,7 +41,7 @@ TEST_F(GlowStrokeTest, ASegmentIsABandThatKeepsRedAndAWhiteCoreWithoutItsEndPoin
     EXPECT_TRUE(StrokePointList->empty());
     EXPECT_EQ(preview().pen().width, 0);
     EXPECT_EQ(preview().pen().mode, 12);
-    EXPECT_EQ(preview().pen().colour, 0xffffffu);
+    EXPECT_EQ(preview().pen().colour, Colour(0xffffff));
 }
 
 TEST_F(GlowStrokeTest, AClickWithoutMovementOrMovesWithoutAStrokeDrawNothing) {

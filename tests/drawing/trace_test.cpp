@@ -10,7 +10,7 @@
 namespace marevisk {
 namespace {
 
-constexpr Colour W = 0xffffff, K = 0x000000, R = 0x0000ff, G = 0x00ff00;
+constexpr Colour W(0xffffff), K(0x000000), R(0x0000ff), G(0x00ff00);
 
 // Records the segments the tracer draws as "colour:x1,y1>x2,y2".
 class Recorder : public TraceTarget {
@@ -18,13 +18,14 @@ class Recorder : public TraceTarget {
     void setPenColour(Colour c) override { colour_ = c; }
     void drawLine(int x1, int y1, int x2, int y2) override {
         std::ostringstream s;
-        s << std::hex << colour_ << std::dec << ":" << x1 << "," << y1 << ">" << x2 << "," << y2;
+        s << std::hex << colour_.value << std::dec << ":" << x1 << "," << y1 << ">" << x2 << ","
+          << y2;
         segments.push_back(s.str());
     }
     std::vector<std::string> segments;
 
   private:
-    Colour colour_ = 0;
+    Colour colour_;
 };
 
 class TraceTest : public ::testing::Test {
@@ -74,7 +75,7 @@ TEST_F(TraceTest, ALonePixelDrawsNothingAndIsMarked) {
 TEST_F(TraceTest, AWalkReturnsToItsStartAndSegmentsTakeTheColourTheyLeadTo) {
     // A 2 x 2 block of like colours: down first, straight back up to the unmarked start, then
     // right and down.
-    const Colour k2 = 0x101010;
+    const Colour k2(0x101010);
     source({{W, W, W, W}, {W, K, k2, W}, {W, k2, K, W}, {W, W, W, W}});
     EXPECT_EQ(trace(), (std::vector<std::string>{"101010:2,2>2,4", "0:2,4>2,2", "101010:2,2>4,2",
                                                  "0:4,2>4,4"}));

@@ -39,12 +39,14 @@ struct RoundTrip {
 
 // A 5 x 3 picture in four colours, stored every way the reader takes.
 TEST(BmpReaderTest, ReadsEveryDepthAndLayout) {
-    const std::vector<Colour> palette = {0x000000, 0xffffff, 0x0000ff, 0x00ff00};
+    const std::vector<Colour> palette = {Colour(0x000000), Colour(0xffffff), Colour(0x0000ff),
+                                         Colour(0x00ff00)};
     const std::vector<std::uint32_t> indices = {0, 1, 2, 3, 0, 3, 3, 3, 1, 1, 2, 0, 1, 0, 2};
     std::vector<std::uint32_t> colours;
-    for (std::uint32_t i : indices) colours.push_back(palette[i]);
+    for (std::uint32_t i : indices) colours.push_back(palette[i].value);
     const RoundTrip cases[] = {
-        {"1 bit", {5, 3, 1, false, false, false, BmpSpec::None, {0x000000, 0xffffff}}},
+        {"1 bit",
+         {5, 3, 1, false, false, false, BmpSpec::None, {Colour(0x000000), Colour(0xffffff)}}},
         {"4 bit", {5, 3, 4, false, false, false, BmpSpec::None, palette}},
         {"8 bit", {5, 3, 8, false, false, false, BmpSpec::None, palette}},
         {"8 bit core", {5, 3, 8, false, true, false, BmpSpec::None, palette}},
@@ -61,7 +63,7 @@ TEST(BmpReaderTest, ReadsEveryDepthAndLayout) {
         const bool mono = c.spec.bpp == 1;
         std::vector<std::uint32_t> in;
         for (std::uint32_t i : indices)
-            in.push_back(c.spec.bpp <= 8 ? (mono ? i & 1 : i) : palette[i]);
+            in.push_back(c.spec.bpp <= 8 ? (mono ? i & 1 : i) : palette[i].value);
         ImageSink sink;
         ErrorCode reason = ErrorCode::kNone;
         int depth = 0;
@@ -71,8 +73,8 @@ TEST(BmpReaderTest, ReadsEveryDepthAndLayout) {
         ASSERT_EQ(sink.image.width, 5) << c.name;
         ASSERT_EQ(sink.image.height, 3) << c.name;
         for (int i = 0; i < 15; ++i) {
-            const Colour want =
-                mono ? (indices[std::size_t(i)] & 1 ? 0xffffff : 0) : colours[std::size_t(i)];
+            const Colour want(mono ? (indices[std::size_t(i)] & 1 ? 0xffffff : 0)
+                                   : colours[std::size_t(i)]);
             EXPECT_EQ(ColourFromArgb(sink.image.pixels[std::size_t(i)]), want)
                 << c.name << " pixel " << i;
         }
@@ -97,8 +99,8 @@ TEST(BmpReaderTest, ATruncatedPictureShowsItsCompleteRowsOrIsRefused) {
     ErrorCode reason = ErrorCode::kNone;
     // Two stored rows survive: the bottom two rows of the picture.
     ASSERT_TRUE(DecodeBmp(whole.substr(0, header + 2 * stride + 5), sink, reason));
-    EXPECT_EQ(sink.image.at(0, 3), ArgbFromColour(0x0000ff));
-    EXPECT_EQ(sink.image.at(0, 2), ArgbFromColour(0x0000ff));
+    EXPECT_EQ(sink.image.at(0, 3), ArgbFromColour(Colour(0x0000ff)));
+    EXPECT_EQ(sink.image.at(0, 2), ArgbFromColour(Colour(0x0000ff)));
     EXPECT_EQ(sink.image.at(0, 0), 0u) << "never arrived: transparent";
     EXPECT_FALSE(DecodeBmp(whole.substr(0, header + 5), sink, reason));
     EXPECT_NE(reason, ErrorCode::kNone);
@@ -129,19 +131,20 @@ TEST(BmpReaderTest, RefusesForgedSizesBeforeTakingMemory) {
 TEST(BmpReaderTest, PaletteIndicesAndRunsPastTheirLimitsStayInBounds) {
     // Two colours in the table, index 9 used: shows black.
     const std::string bmp =
-        MakeBmp({2, 1, 8, false, false, false, BmpSpec::None, {0xffffff, 0x0000ff}}, {9, 1});
+        MakeBmp({2, 1, 8, false, false, false, BmpSpec::None, {Colour(0xffffff), Colour(0x0000ff)}},
+                {9, 1});
     ImageSink sink;
     ErrorCode reason = ErrorCode::kNone;
     ASSERT_TRUE(DecodeBmp(bmp, sink, reason));
     EXPECT_EQ(sink.image.at(0, 0), 0xff000000u);
-    EXPECT_EQ(sink.image.at(1, 0), ArgbFromColour(0x0000ff));
+    EXPECT_EQ(sink.image.at(1, 0), ArgbFromColour(Colour(0x0000ff)));
     // An RLE8 run of 255 pixels in a 3-pixel row, then a delta far beyond the picture.
-    std::string rle =
-        MakeBmp({3, 2, 8, false, false, false, BmpSpec::Rle8, {0x00ff00}}, {0, 0, 0, 0, 0, 0});
+    std::string rle = MakeBmp({3, 2, 8, false, false, false, BmpSpec::Rle8, {Colour(0x00ff00)}},
+                              {0, 0, 0, 0, 0, 0});
     const std::size_t pixels = rle.size() - 10;  // the encoded rows start here
     rle.replace(pixels, std::string::npos, std::string("\xff\x00\x00\x02\xff\xff\x00\x01", 8));
     ASSERT_TRUE(DecodeBmp(rle, sink, reason));
-    EXPECT_EQ(sink.image.at(2, 1), ArgbFromColour(0x00ff00));
+    EXPECT_EQ(sink.image.at(2, 1), ArgbFromColour(Colour(0x00ff00)));
 }
 
 }  // namespace

@@ -92,9 +92,9 @@ TEST_F(TitleDragTest, TitlesFourAndFiveShareOneAnchor) {
 
 TEST_F(TitleDragTest, ADraggedTitleWipesAStrokeAlongItsPath) {
     Canvas& canvas = preview();
-    canvas.setPenColour(0x00ff00);
+    canvas.setPenColour(Colour(0x00ff00));
     canvas.drawLine(0, 150, 287, 150);  // above every title
-    const Argb green = ArgbFromColour(0x00ff00);
+    const Argb green = ArgbFromColour(Colour(0x00ff00));
     TransparentLabel& t1 = title("透明标签7");  // 17..254 x 200..247
     press(t1);
     movePointer(0, -60);  // up over the line: 140..187
