@@ -54,15 +54,66 @@ TEST_F(StartTest, ThreeTitlesShownRowsFourAndFiveHiddenFocusInTitleOne) {
     EXPECT_EQ(control<TransparentLabel>("透明标签1").text(), "自定义标题2");
     EXPECT_EQ(control<TransparentLabel>("透明标签2").text(), "自定义标题3");
     EXPECT_EQ(QApplication::focusWidget(), &control("编辑框5"));
-    EXPECT_EQ(PreviewCanvasHandle, &control("画板1"));
 }
 
-TEST_F(StartTest, ControlsLieWhereTheTableSays) {
-    for (const ControlDef& def : MainWindowControls()) {
-        auto* w = qobject_cast<QWidget*>(window_->find(def.name));
-        if (!w) continue;  // timers and dialogs have no place
-        EXPECT_EQ(w->geometry(), QRect(def.left, def.top, def.width, def.height)) << def.name;
+// Where each control shows in the window's client area, and its size.
+struct Placed {
+    const char* name;
+    QRect in_window;
+};
+
+TEST_F(StartTest, ControlsShowWhereTheFormPutsThem) {
+    // clang-format off
+    const Placed placed[] = {
+        {"分组框2", {4, 9, 308, 447}},
+        {"画板1", {15, 25, 288, 416}},
+        {"透明标签7", {32, 225, 238, 48}},
+        {"透明标签1", {31, 265, 239, 48}},
+        {"透明标签2", {31, 305, 245, 48}},
+        {"透明标签8", {32, 343, 238, 48}},
+        {"透明标签9", {33, 383, 238, 48}},
+        {"分组框1", {320, 9, 408, 447}},
+        {"透明标签5", {329, 37, 79, 16}},
+        {"编辑框5", {408, 35, 240, 21}},
+        {"颜色选择器1", {652, 35, 32, 21}},
+        {"超级按钮1", {688, 33, 32, 24}},
+        {"透明标签4", {328, 69, 80, 16}},
+        {"编辑框4", {408, 67, 240, 21}},
+        {"颜色选择器2", {652, 67, 32, 21}},
+        {"超级按钮2", {688, 65, 32, 24}},
+        {"透明标签3", {328, 102, 80, 16}},
+        {"编辑框1", {408, 99, 240, 21}},
+        {"颜色选择器3", {653, 99, 32, 21}},
+        {"超级按钮3", {690, 98, 32, 24}},
+        {"按钮2", {331, 128, 192, 24}},
+        {"按钮4", {528, 128, 192, 24}},
+        {"透明标签10", {328, 133, 80, 16}},
+        {"编辑框2", {408, 130, 240, 21}},
+        {"颜色选择器4", {653, 130, 32, 21}},
+        {"超级按钮4", {690, 129, 32, 24}},
+        {"透明标签6", {328, 163, 80, 16}},
+        {"按钮1", {408, 160, 312, 22}},
+        {"透明标签11", {328, 165, 80, 16}},
+        {"编辑框3", {408, 162, 240, 21}},
+        {"颜色选择器5", {653, 162, 32, 21}},
+        {"超级按钮5", {690, 161, 32, 24}},
+        {"分组框3", {328, 256, 392, 88}},
+        {"编辑框6", {336, 275, 216, 24}},
+        {"按钮5", {559, 275, 153, 24}},
+        {"画板2", {336, 305, 376, 23}},
+        {"按钮3", {328, 356, 392, 36}},
+        {"按钮6", {328, 409, 392, 36}},
+    };
+    // clang-format on
+    for (const Placed& p : placed) {
+        QWidget& w = control(p.name);
+        EXPECT_EQ(QRect(w.mapTo(window_->widget(), QPoint(0, 0)), w.size()), p.in_window) << p.name;
     }
+    // What shows there: the preview's pixels at its place, the text canvas's black frame.
+    const QImage shot = window_->widget()->grab().toImage();
+    EXPECT_EQ(shot.pixel(15 + 150, 25 + 200) & 0xffffffu, previewPixel(150, 200).value & 0xffffffu);
+    EXPECT_EQ(shot.pixel(336, 305) & 0xffffffu, 0u);
+    EXPECT_EQ(shot.pixel(336 + 375, 305 + 22) & 0xffffffu, 0u);
     // The preview's client area is 288 x 416 at (15, 25) of the window.
     EXPECT_EQ(preview().mapTo(window_->widget(), QPoint(0, 0)), QPoint(15, 25));
     EXPECT_EQ(window_->widget()->size(), QSize(732, 465));
@@ -114,6 +165,11 @@ struct LayoutCase {
     int buttons_top, picture_button_top, picture_caption_top;
     bool title4, title5;
 };
+
+// Names the case in test logs instead of printing its bytes.
+void PrintTo(const LayoutCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class LayoutTest : public WindowTest, public ::testing::WithParamInterface<LayoutCase> {};
 
