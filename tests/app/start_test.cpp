@@ -341,6 +341,26 @@ TEST_F(StartTest, EnterDoesNothing) {
     EXPECT_EQ(QApplication::focusWidget(), &control("按钮6"));
 }
 
+// A binding the control cannot raise stops the program while the window is built, before it
+// could leave a control silently dead.
+TEST(WindowDeathTest, ABindingTheControlCannotRaiseIsAFatalError) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const ControlDef controls[] = {
+        {ControlKind::Button, "go", nullptr, 0, 0, 40, 20, true, true, "Go"},
+        {ControlKind::Timer, "tick", nullptr, 0, 0, 0, 0, true, false, ""},
+    };
+    const WindowDefinition definition{"t", 100, 100, "", controls, nullptr};
+    const Binding fine[] = {{"go", Event::Clicked, [](const EventArgs&) {}},
+                            {"tick", Event::Tick, [](const EventArgs&) {}}};
+    { const Window built(definition, fine); }  // builds and binds without a word
+    const Binding wrong_kind[] = {{"go", Event::TextChanged, [](const EventArgs&) {}}};
+    EXPECT_EXIT(const Window built(definition, wrong_kind), ::testing::ExitedWithCode(1),
+                "fatal error: the control go cannot raise the event TextChanged");
+    const Binding missing[] = {{"gone", Event::Clicked, [](const EventArgs&) {}}};
+    EXPECT_EXIT(const Window built(definition, missing), ::testing::ExitedWithCode(1),
+                "fatal error: the window has no control gone");
+}
+
 TEST(RunProgramTest, EscFromTheTestEditBoxEndsTheProgramWithStatusZero) {
     bool focused_first = false;
     QTimer::singleShot(50, [&] {

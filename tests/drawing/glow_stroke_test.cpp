@@ -68,7 +68,8 @@ TEST_F(GlowStrokeTest, AReleaseAnywhereEndsTheStrokeAndMovesOutsideAreClipped) {
     EXPECT_EQ(previewPixel(100, 200), before(100, 200));
     moveTo(200, 30);  // back over a title-free part of the preview
     EXPECT_EQ(previewPixel(240, 64), kWhite) << "the segment from outside, (400, 200) to here";
-    rightRelease(-60, 500);  // outside the preview
+    ExpectQtWarning("Mouse event at -45, 525 occurs outside target window");
+    rightRelease(-60, 500);  // outside the preview, and outside the window
     const Image after = preview().image();
     moveTo(150, 150);
     EXPECT_EQ(preview().image().pixels, after.pixels) << "no drawing once released";
