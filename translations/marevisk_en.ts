@@ -16,8 +16,8 @@
         <translation>The file is too large (256 MB at most)</translation>
     </message>
     <message>
-        <source>不是可识别的图片（支持 JPEG、GIF、BMP、图标、光标和 PCX）</source>
-        <translation>Not a picture this program knows (JPEG, GIF, BMP, icons, cursors and PCX are supported)</translation>
+        <source>不是可识别的图片（支持 JPEG、PNG、GIF、BMP、WebP、HEIC、AVIF、图标、光标和 PCX）</source>
+        <translation>Not a picture this program knows (JPEG, PNG, GIF, BMP, WebP, HEIC, AVIF, icons, cursors and PCX are supported)</translation>
     </message>
     <message>
         <source>这种图片的变体不受支持</source>

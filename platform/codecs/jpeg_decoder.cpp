@@ -212,8 +212,7 @@ int ExifOrientation(Bytes app1) {
 bool DecodeJpeg(Bytes data, PictureSink& sink, ErrorCode& error) {
     std::vector<JSAMPLE> raw;
     std::vector<Argb> line;
-    auto job = std::make_unique<Job>();
-    std::memset(job.get(), 0, sizeof(Job));
+    auto job = std::make_unique<Job>();  // value-initialised: every field zero
     job->raw = &raw;
     job->line = &line;
     job->cinfo.err = jpeg_std_error(&job->err.base);

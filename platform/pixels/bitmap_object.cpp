@@ -13,7 +13,7 @@ class ColourSink : public PictureSink {
     void wantedSize(int&, int&) const override {}
     void begin(int w, int h) override {
         width = w, height = h;
-        pixels.assign(std::size_t(w) * std::size_t(h), 0);
+        pixels.assign(std::size_t(w) * std::size_t(h), Colour());
     }
     void row(int y, const Argb* px) override {
         if (y < 0 || y >= height) return;
@@ -51,7 +51,7 @@ void BitmapObject::createBlank(int width, int height, int depth, Colour fill) {
         height > kMaxPictureSide)
         return;
     width_ = width, height_ = height, depth_ = depth;
-    pixels_.assign(std::size_t(width) * std::size_t(height), fill & 0xffffffu);
+    pixels_.assign(std::size_t(width) * std::size_t(height), fill.rgb());
 }
 
 }  // namespace marevisk

@@ -24,8 +24,10 @@ const Sentence kSentences[] = {
     {ErrorCode::kNotAFile, "这不是一个普通文件（可能是文件夹、设备或管道）",
      "This is not a regular file (it may be a folder, a device or a pipe)"},
     {ErrorCode::kFileTooLarge, "文件过大（最多 256 MB）", "The file is too large (256 MB at most)"},
-    {ErrorCode::kNotAPicture, "不是可识别的图片（支持 JPEG、GIF、BMP、图标、光标和 PCX）",
-     "Not a picture this program knows (JPEG, GIF, BMP, icons, cursors and PCX are supported)"},
+    {ErrorCode::kNotAPicture,
+     "不是可识别的图片（支持 JPEG、PNG、GIF、BMP、WebP、HEIC、AVIF、图标、光标和 PCX）",
+     "Not a picture this program knows (JPEG, PNG, GIF, BMP, WebP, HEIC, AVIF, icons, cursors and "
+     "PCX are supported)"},
     {ErrorCode::kUnsupported, "这种图片的变体不受支持",
      "This variant of the picture format is not supported"},
     {ErrorCode::kDamaged, "图片数据已损坏，无法解码",

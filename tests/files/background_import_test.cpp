@@ -57,11 +57,11 @@ TEST_F(ImportTest, EveryKindOfPictureIsShownCentredAndShrunkToFit) {
          {102, 0, 83, 416},
          MakeArgb(0, 255, 0)},
         {"square.gif",
-         MakeGif({100, 100, 0, 0, 100, 100, false, -1, {0x0000ff}}, zeros),
+         MakeGif({100, 100, 0, 0, 100, 100, false, -1, {Colour(0x0000ff)}}, zeros),
          {94, 158, 100, 100},
          MakeArgb(255, 0, 0)},
         {"named.jpg",
-         MakeGif({100, 100, 0, 0, 100, 100, true, -1, {0x00ffff}}, zeros),
+         MakeGif({100, 100, 0, 0, 100, 100, true, -1, {Colour(0x00ffff)}}, zeros),
          {94, 158, 100, 100},
          MakeArgb(255, 255, 0)},
         {"exact.pcx",
@@ -194,7 +194,7 @@ TEST_F(ImportTest, ANameWithoutExtensionGetsJpgAndTheContentDecides) {
 TEST_F(ImportTest, ASavedPlacardComesBackAt222By389) {
     // Paint the whole preview red first, so the placard's edges are plain to see.
     preview().setPenWidth(2000);
-    preview().setPenColour(0x0000ff);
+    preview().setPenColour(Colour(0x0000ff));
     preview().drawLine(0, 0, 288, 416);
     preview().setPenWidth(0);
     AnswerFileDialog(path("placard"));
@@ -215,7 +215,7 @@ TEST_F(ImportTest, ASavedPlacardComesBackAt222By389) {
 TEST_F(ImportTest, AnImportWipesDrawingsButKeepsTheTitles) {
     Type(&control("编辑框4"), "标题");
     control<TransparentLabel>("透明标签1").setLeft(40);
-    preview().setPenColour(0x00ff00);
+    preview().setPenColour(Colour(0x00ff00));
     preview().drawLine(0, 20, 287, 20);
     write("grey.bmp", MakeBmp({288, 416, 24}, std::vector<std::uint32_t>(288 * 416, 0x808080)));
     import("grey.bmp");
@@ -226,7 +226,7 @@ TEST_F(ImportTest, AnImportWipesDrawingsButKeepsTheTitles) {
 }
 
 TEST_F(ImportTest, CancelChangesNothing) {
-    preview().setPenColour(0x00ff00);
+    preview().setPenColour(Colour(0x00ff00));
     preview().drawLine(0, 20, 287, 20);
     const Image before = preview().image();
     import("");
@@ -249,7 +249,7 @@ TEST_F(ImportTest, APictureThatCannotBeShownIsReportedAndThePreviewStays) {
         {"cut.jpg", jpeg.substr(0, 30)},
         {"forged.bmp", huge},
     };
-    preview().setPenColour(0x00ff00);
+    preview().setPenColour(Colour(0x00ff00));
     preview().drawLine(0, 20, 287, 20);
     const Image before = preview().image();
     for (const Refused& c : cases) {

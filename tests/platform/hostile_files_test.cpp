@@ -121,10 +121,11 @@ std::vector<std::string> ValidFiles() {
     std::vector<std::uint32_t> colours, indices;
     std::vector<std::uint8_t> bytes;
     for (std::size_t i = 0; i < img.pixels.size(); ++i) {
-        colours.push_back(ColourFromArgb(img.pixels[i]));
+        colours.push_back(ColourFromArgb(img.pixels[i]).value);
         indices.push_back(std::uint32_t(i % 4)), bytes.push_back(std::uint8_t(i % 4));
     }
-    const std::vector<Colour> pal = {0, 0xffffff, 0x0000ff, 0x00ff00};
+    const std::vector<Colour> pal = {Colour(0), Colour(0xffffff), Colour(0x0000ff),
+                                     Colour(0x00ff00)};
     return {
         MakeBmp({24, 20, 24}, colours),
         MakeBmp({24, 20, 8, false, false, false, BmpSpec::Rle8, pal}, indices),
@@ -151,9 +152,9 @@ TEST(HostileFilesTest, ForgedSizesInEveryFormatAreRefused) {
     const Image img = Sample();
     const std::string bmp = MakeBmp({2, 2, 24}, std::vector<std::uint32_t>(4, 0));
     const std::string jpeg = MakeJpeg(img), progressive = MakeJpeg(img, {true});
-    std::string gif_screen = MakeGif({2, 2, 0, 0, 2, 2, false, -1, {0}}, {0, 0, 0, 0});
+    std::string gif_screen = MakeGif({2, 2, 0, 0, 2, 2, false, -1, {Colour(0)}}, {0, 0, 0, 0});
     PutLE(gif_screen, 6, 65500, 2), PutLE(gif_screen, 8, 65500, 2);
-    std::string gif_frame = MakeGif({2, 2, 0, 0, 2, 2, false, -1, {0}}, {0, 0, 0, 0});
+    std::string gif_frame = MakeGif({2, 2, 0, 0, 2, 2, false, -1, {Colour(0)}}, {0, 0, 0, 0});
     const std::size_t desc = gif_frame.find(',');  // the image descriptor
     PutLE(gif_frame, desc + 5, 60000, 2), PutLE(gif_frame, desc + 7, 60000, 2);
     std::string pcx = MakePcx1(8, 8, std::vector<std::uint8_t>(64, 0));
@@ -233,7 +234,7 @@ TEST(HostileFilesTest, GarbageAfterTheSignatureIsRefusedAsDamaged) {
 }
 
 TEST(HostileFilesTest, IndicesRunsAndFramesOutOfBoundsStayInBounds) {
-    const std::vector<Colour> two = {0x0000ff, 0x00ff00};
+    const std::vector<Colour> two = {Colour(0x0000ff), Colour(0x00ff00)};
     // RLE8 data: a run of 255 into a 3-pixel row, an absolute run of 200 pixels, a delta far away.
     std::string rle8 = MakeBmp({3, 3, 8, false, false, false, BmpSpec::Rle8, two},
                                std::vector<std::uint32_t>(9, 9));

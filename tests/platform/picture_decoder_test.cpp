@@ -66,7 +66,7 @@ TEST(PictureDecoderTest, DecodesEveryFormatFromSmallFixtures) {
     std::vector<std::uint8_t> indices;
     for (Argb p : sample.pixels)
         indices.push_back(p == MakeArgb(255, 0, 0) ? 0 : p == MakeArgb(0, 0, 255) ? 1 : 2);
-    const std::vector<Colour> palette = {0x0000ff, 0xff0000, 0x00ff00};
+    const std::vector<Colour> palette = {Colour(0x0000ff), Colour(0xff0000), Colour(0x00ff00)};
     GifSpec gif{16, 12, 0, 0, 16, 12, false, -1, palette};
     GifSpec interlaced = gif;
     interlaced.interlaced = true;
@@ -116,7 +116,7 @@ TEST(PictureDecoderTest, GreyJpegAndOneBitPcx) {
 
 TEST(PictureDecoderTest, TransparencyShowsTheCanvasColour) {
     // A GIF whose index 1 is transparent, a GIF frame smaller than its screen, an icon mask.
-    const std::vector<Colour> palette = {0x0000ff, 0x00ff00};
+    const std::vector<Colour> palette = {Colour(0x0000ff), Colour(0x00ff00)};
     const FittedPicture gif =
         DecodeFitted(MakeGif({2, 1, 0, 0, 2, 1, false, 1, palette}, {0, 1}), 288, 416, kFace);
     ASSERT_TRUE(gif.ok()) << int(gif.error);
@@ -160,9 +160,11 @@ struct ShortTable {
 // follow that shorter table.
 TEST(PictureDecoderTest, IconsWithShortColourTablesShowTheirColoursAndMasks) {
     const ShortTable cases[] = {
-        {1, {0xff0000}},
-        {4, {0x0000ff, 0x00ff00, 0xff0000}},
-        {8, {0x0000ff, 0x00ff00, 0xff0000, 0xffffff, 0x808080}},
+        {1, {Colour(0xff0000)}},
+        {4, {Colour(0x0000ff), Colour(0x00ff00), Colour(0xff0000)}},
+        {8,
+         {Colour(0x0000ff), Colour(0x00ff00), Colour(0xff0000), Colour(0xffffff),
+          Colour(0x808080)}},
     };
     const int w = 6, h = 4;
     for (const ShortTable& c : cases) {
@@ -263,7 +265,7 @@ TEST(PictureDecoderTest, BadInputsAreRefusedWithAReason) {
         }
     std::string huge_bmp = MakeBmp({2, 2, 24}, std::vector<std::uint32_t>(4, 0));
     PutLE(huge_bmp, 18, 65500, 4), PutLE(huge_bmp, 22, 65500, 4);
-    std::string huge_gif = MakeGif({2, 2, 0, 0, 2, 2, false, -1, {0}}, {0, 0, 0, 0});
+    std::string huge_gif = MakeGif({2, 2, 0, 0, 2, 2, false, -1, {Colour(0)}}, {0, 0, 0, 0});
     PutLE(huge_gif, 6, 65500, 2), PutLE(huge_gif, 8, 65500, 2);
     const std::size_t sos = jpeg.find("\xff\xda");
     ASSERT_NE(sos, std::string::npos);
@@ -280,7 +282,7 @@ TEST(PictureDecoderTest, BadInputsAreRefusedWithAReason) {
     std::string pcx_two_planes = pcx;
     pcx_two_planes[65] = 2;  // one bit in two planes: four colours, a kind we do not decode
     const std::string gif =
-        MakeGif({20, 20, 0, 0, 20, 20, false, -1, {0x0000ff}}, std::vector<std::uint8_t>(400, 0));
+        MakeGif({20, 20, 0, 0, 20, 20, false, -1, {Colour(0x0000ff)}}, std::vector<std::uint8_t>(400, 0));
     const BadInput cases[] = {
         {"empty", "", ErrorCode::kEmpty},
         {"shorter than six bytes", "BM\x10", ErrorCode::kNotAPicture},
@@ -319,7 +321,8 @@ TEST(PictureDecoderTest, ATruncatedPictureShowsWhatDecoded) {
     // blocks of 255 bytes).
     std::vector<std::uint8_t> noise(200 * 200);
     for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = std::uint8_t((i * 7919) % 13);
-    const std::string gif = MakeGif({200, 200, 0, 0, 200, 200, false, -1, {0x0000ff}}, noise);
+    const std::string gif =
+        MakeGif({200, 200, 0, 0, 200, 200, false, -1, {Colour(0x0000ff)}}, noise);
     EXPECT_TRUE(DecodeFitted(gif.substr(0, gif.size() - 300), 288, 416, kFace).ok());
 }
 
