@@ -281,8 +281,8 @@ TEST(PictureDecoderTest, BadInputsAreRefusedWithAReason) {
     const std::string pcx = MakePcx1(8, 8, std::vector<std::uint8_t>(64, 0));
     std::string pcx_two_planes = pcx;
     pcx_two_planes[65] = 2;  // one bit in two planes: four colours, a kind we do not decode
-    const std::string gif =
-        MakeGif({20, 20, 0, 0, 20, 20, false, -1, {Colour(0x0000ff)}}, std::vector<std::uint8_t>(400, 0));
+    const std::string gif = MakeGif({20, 20, 0, 0, 20, 20, false, -1, {Colour(0x0000ff)}},
+                                    std::vector<std::uint8_t>(400, 0));
     const BadInput cases[] = {
         {"empty", "", ErrorCode::kEmpty},
         {"shorter than six bytes", "BM\x10", ErrorCode::kNotAPicture},
