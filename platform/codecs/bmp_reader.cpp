@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace marevisk {
@@ -89,6 +90,18 @@ std::vector<Argb> ReadPalette(Bytes dib, const Header& h) {
     return palette;
 }
 
+// A 24-bit row, the commonest kind, read four bytes at a time (blue, green, red, next blue).
+void ConvertBgr24(const std::uint8_t* p, int w, Argb* out) {
+    int x = 0;
+    if constexpr (std::endian::native == std::endian::little)
+        for (; x + 1 < w; ++x) {
+            std::uint32_t v;
+            std::memcpy(&v, p + 3 * x, 4);
+            out[x] = v | 0xff000000u;
+        }
+    for (; x < w; ++x) out[x] = MakeArgb(p[3 * x + 2], p[3 * x + 1], p[3 * x]);
+}
+
 // Uncompressed rows; returns how many complete rows were delivered.
 long long ReadRows(Bytes pixels, const Header& h, const std::vector<Argb>& palette,
                    PictureSink& sink, long long rows, bool alpha32) {
@@ -101,7 +114,8 @@ long long ReadRows(Bytes pixels, const Header& h, const std::vector<Argb>& palet
         const std::size_t at = std::size_t(i) * stride;
         if (!HasBytes(pixels, at, (std::size_t((long long)w * h.bpp) + 7) / 8)) break;
         const auto* p = reinterpret_cast<const std::uint8_t*>(pixels.data() + at);
-        for (int x = 0; x < w; ++x) {
+        if (h.bpp == 24) ConvertBgr24(p, w, line.data());
+        for (int x = 0; h.bpp != 24 && x < w; ++x) {
             Argb c = 0;
             switch (h.bpp) {
                 case 1:
