@@ -88,6 +88,17 @@ void ImportBmpOurs(benchmark::State& state) {
     }
 }
 
+// The same without reading the file: decoding and reducing bytes already in memory.
+void ImportBmpDecodeOnly(benchmark::State& state) {
+    const std::string bytes = ReadWholeFile(kPhotoPath);
+    for (auto _ : state) {
+        ToolkitDraws(state);
+        const FittedPicture p = DecodeFitted(bytes, kCanvasW, kCanvasH, 0xfff0f0f0u);
+        if (!p.ok()) state.SkipWithError("refused");
+        benchmark::DoNotOptimize(p.image.pixels.data());
+    }
+}
+
 // Reads the file in 1 MiB pieces and adds every pixel into the box of the fitted picture it
 // falls in: the least any import of this file has to do.
 void ImportBmpStreamingPeer(benchmark::State& state) {
@@ -147,6 +158,7 @@ void SaveToolkitPeer(benchmark::State& state) {
 }
 
 BENCHMARK(ImportBmpOurs)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ImportBmpDecodeOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ImportBmpStreamingPeer)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(SaveOurs)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(SaveToolkitPeer)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -165,6 +177,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     void Finalize() override {
         ConsoleReporter::Finalize();
         Ratio("ImportBmpOurs", "ImportBmpStreamingPeer");
+        Ratio("ImportBmpDecodeOnly", "ImportBmpStreamingPeer");
         Ratio("SaveOurs", "SaveToolkitPeer");
     }
 

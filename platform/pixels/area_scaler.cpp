@@ -1,6 +1,7 @@
 #include "platform/pixels/area_scaler.h"
 
 #include <algorithm>
+#include <bit>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -40,6 +41,28 @@ namespace {
 
 using Span = AreaScaler::Span;
 
+// floor(n / d) for every n up to `most`, as a multiply and a shift: with 2^k > most x d and
+// m = ceil(2^k / d), n x m / 2^k exceeds n / d by less than 1 / d, too little to reach the next
+// whole number. m stays below 2 x most + 2; `most` and d below 2^60.
+class ExactDivider {
+  public:
+    ExactDivider(std::uint64_t d, std::uint64_t most) {
+        const U128 top = U128(most) * d;
+        const auto high = std::uint64_t(top >> 64);
+        shift = high ? 64 + std::bit_width(high) : std::bit_width(std::uint64_t(top));
+        magic = std::uint64_t(((U128(1) << shift) - 1) / d + 1);
+    }
+    std::uint64_t operator()(std::uint64_t n) const {
+        return std::uint64_t((U128(n) * magic) >> shift);
+    }
+
+    int shift;
+    std::uint64_t magic;
+
+  private:
+    __extension__ typedef unsigned __int128 U128;
+};
+
 // Everything one source row needs.
 struct RowJob {
     const Argb* argb;
@@ -47,21 +70,35 @@ struct RowJob {
     const int* first;
     const int* share;
     const Span* spans;
-    int dst;  // target positions along the row
+    int dst;        // target positions along the row
+    bool by_pixel;  // a short span per target: pixel by pixel is quicker
     std::uint32_t* line;
+    // line / src, rounded, is (line + half) x magic >> shift (see ExactDivider).
+    std::uint32_t half, magic;
+    int shift;
     // The rows of sums the row falls on, with their weights (second: 0 when there is none).
-    std::uint64_t* sums_first;
-    std::uint64_t* sums_second;
+    std::uint32_t* sums_first;
+    std::uint32_t* sums_second;
     std::uint32_t weight_first, weight_second;
 };
 
-// Sums of blue, green and red over n pixels.
-inline __attribute__((always_inline)) void BoxSum(const Argb* p, int n, std::uint32_t out[3]) {
-    std::uint32_t b = 0, g = 0, r = 0;
-    int x = 0;
+// The line holds, per target, blue, green and red as colour x alpha x weight and alpha as
+// alpha x 255 x weight: all four out of 255 x 255 per unit of weight. Over the row's weights
+// (src, rounded) that is at most 255 x 255, and times the weights across rows, whose sum is
+// src of the other axis, at most 255 x 255 x 32,767: the sums fit 32 bits.
+
 #if MAREVISK_SSE2
+// One pixel's blue, green, red and alpha as 32-bit lanes.
+inline __attribute__((always_inline)) __m128i Lanes(Argb p) {
     const __m128i zero = _mm_setzero_si128();
-    __m128i total = zero;  // 32-bit sums of blue, green, red, alpha
+    return _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(p)), zero), zero);
+}
+
+// Sums of blue, green, red and alpha over n pixels, as 32-bit lanes.
+inline __attribute__((always_inline)) __m128i BoxSum(const Argb* p, int n) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i total = zero;
+    int x = 0;
     while (n - x >= 4) {
         // 16-bit lanes gain at most 2 x 255 per step: 128 steps cannot overflow.
         const int stop = x + std::min((n - x) & ~3, 4 * 128);
@@ -74,80 +111,149 @@ inline __attribute__((always_inline)) void BoxSum(const Argb* p, int n, std::uin
         total = _mm_add_epi32(
             total, _mm_add_epi32(_mm_unpacklo_epi16(sum16, zero), _mm_unpackhi_epi16(sum16, zero)));
     }
-    b = std::uint32_t(_mm_cvtsi128_si32(total));
-    g = std::uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(total, 4)));
-    r = std::uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(total, 8)));
-#endif
-    for (; x < n; ++x) b += p[x] & 0xff, g += (p[x] >> 8) & 0xff, r += (p[x] >> 16) & 0xff;
-    out[0] = b, out[1] = g, out[2] = r;
+    for (; x < n; ++x) total = _mm_add_epi32(total, Lanes(p[x]));
+    return total;
 }
 
-inline __attribute__((always_inline)) bool Opaque(const Argb* p, int n) {
-    int x = 0;
-#if MAREVISK_SSE2
-    __m128i all = _mm_set1_epi32(-1);
-    for (; x + 4 <= n; x += 4)
-        all = _mm_and_si128(all, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + x)));
-    const __m128i top = _mm_srli_epi32(all, 24);
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(top, _mm_set1_epi32(255))) != 0xffff) return false;
+// 32-bit lanes times m, for products below 2^32.
+inline __attribute__((always_inline)) __m128i Times(__m128i v, std::uint32_t m) {
+    const __m128i mm = _mm_set1_epi32(int(m));
+    const __m128i even = _mm_mul_epu32(v, mm), odd = _mm_mul_epu32(_mm_srli_epi64(v, 32), mm);
+    return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)),
+                              _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
+}
+
+// The row reduced along itself on the assumption that it is opaque; false when it is not.
+inline __attribute__((always_inline)) bool ReduceOpaque(const RowJob& job) {
+    const std::uint32_t whole = std::uint32_t(job.dst);  // what a whole source pixel weighs
+    // Opaque, a target's alpha lane comes to 255 x its weights, which add up to src.
+    const __m128i expected = _mm_set_epi32(int(255u * std::uint32_t(job.src)), 0, 0, 0);
+    __m128i opaque = _mm_set1_epi32(-1);
+    for (int k = 0; k < job.dst; ++k) {
+        const Span& s = job.spans[k];
+        __m128i v = Times(BoxSum(job.argb + s.begin, s.end - s.begin), whole);
+        // The split pixels; weights stay below 2^15, so one 16-bit multiply each.
+        if (s.before)
+            v = _mm_add_epi32(
+                v, _mm_madd_epi16(Lanes(job.argb[s.begin - 1]), _mm_set1_epi32(int(s.before))));
+        if (s.after)
+            v = _mm_add_epi32(v,
+                              _mm_madd_epi16(Lanes(job.argb[s.end]), _mm_set1_epi32(int(s.after))));
+        opaque = _mm_and_si128(opaque, _mm_cmpeq_epi32(v, expected));
+        // Times 255: colour x alpha for the colours, alpha x 255 for alpha.
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(job.line + 4 * std::size_t(k)),
+                         _mm_sub_epi32(_mm_slli_epi32(v, 8), v));
+    }
+    return (_mm_movemask_epi8(opaque) & 0xf000) == 0xf000;
+}
+
+// The same for rows that shrink by less than four: pixel by pixel, with the target in hand and
+// the next one in registers. Every target has a pixel that starts in it (none is shorter than a
+// pixel), and the last store of a target is its total; the line has room for one more target.
+inline __attribute__((always_inline)) bool ReduceOpaqueByPixel(const RowJob& job) {
+    __m128i here = _mm_setzero_si128(), next = here;
+    Argb all = 0xffffffffu;
+    int last = 0;
+    for (int x = 0; x < job.src; ++x) {
+        const int j = job.first[x];
+        const __m128i moved = _mm_set1_epi32(-int(j != last));
+        last = j;
+        here = _mm_or_si128(_mm_and_si128(moved, next), _mm_andnot_si128(moved, here));
+        next = _mm_andnot_si128(moved, next);
+        const Argb p = job.argb[x];
+        all &= p;
+        const __m128i v = Lanes(p);
+        const int w = job.share[x];
+        here = _mm_add_epi32(here, _mm_madd_epi16(v, _mm_set1_epi32(w)));
+        next = _mm_add_epi32(next, _mm_madd_epi16(v, _mm_set1_epi32(job.dst - w)));
+        auto* l = reinterpret_cast<__m128i*>(job.line + 4 * std::size_t(j));
+        _mm_storeu_si128(l, here);
+        _mm_storeu_si128(l + 1, next);
+    }
+    if ((all >> 24) != 0xff) return false;
+    for (std::size_t i = 0; i < 4 * std::size_t(job.dst); i += 4) {
+        auto* l = reinterpret_cast<__m128i*>(job.line + i);
+        const __m128i v = _mm_loadu_si128(l);
+        _mm_storeu_si128(l, _mm_sub_epi32(_mm_slli_epi32(v, 8), v));  // times 255
+    }
+    return true;
+}
+
+// 32-bit lanes below 2^16 times w below 2^16.
+inline __attribute__((always_inline)) __m128i TimesSmall(__m128i v, __m128i w) {
+    return _mm_or_si128(_mm_mullo_epi16(v, w), _mm_slli_epi32(_mm_mulhi_epu16(v, w), 16));
+}
+
+// The line over the row's weights, rounded, then times each row's weight into its sums.
+inline __attribute__((always_inline)) void AddToSums(const RowJob& job) {
+    const __m128i half = _mm_set1_epi32(int(job.half)), magic = _mm_set1_epi32(int(job.magic));
+    const __m128i shift = _mm_cvtsi32_si128(job.shift);
+    const __m128i w1 = _mm_set1_epi32(int(job.weight_first));
+    const __m128i w2 = _mm_set1_epi32(int(job.weight_second));
+    const std::size_t n = 4 * std::size_t(job.dst);
+    for (std::size_t i = 0; i < n; i += 4) {
+        const __m128i v =
+            _mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(job.line + i)), half);
+        const __m128i even = _mm_srl_epi64(_mm_mul_epu32(v, magic), shift);
+        const __m128i odd = _mm_srl_epi64(_mm_mul_epu32(_mm_srli_epi64(v, 32), magic), shift);
+        const __m128i q = _mm_or_si128(even, _mm_slli_epi64(odd, 32));
+        auto* s1 = reinterpret_cast<__m128i*>(job.sums_first + i);
+        _mm_storeu_si128(s1, _mm_add_epi32(_mm_loadu_si128(s1), TimesSmall(q, w1)));
+        if (job.sums_second) {
+            auto* s2 = reinterpret_cast<__m128i*>(job.sums_second + i);
+            _mm_storeu_si128(s2, _mm_add_epi32(_mm_loadu_si128(s2), TimesSmall(q, w2)));
+        }
+    }
+}
+#else
+inline bool ReduceOpaque(const RowJob&) {
+    return false;
+}
+
+inline bool ReduceOpaqueByPixel(const RowJob&) {
+    return false;
+}
+
+inline void AddToSums(const RowJob& job) {
+    for (std::size_t i = 0; i < 4 * std::size_t(job.dst); ++i) {
+        const auto q =
+            std::uint32_t((std::uint64_t(job.line[i] + job.half) * job.magic) >> job.shift);
+        job.sums_first[i] += q * job.weight_first;
+        if (job.sums_second) job.sums_second[i] += q * job.weight_second;
+    }
+}
 #endif
-    Argb rest = 0xffffffffu;
-    for (; x < n; ++x) rest &= p[x];
-    return (rest >> 24) == 0xff;
+
+// Any row, pixel by pixel.
+inline __attribute__((always_inline)) void ReduceAny(const RowJob& job) {
+    std::uint32_t* line = job.line;
+    std::fill(line, line + 4 * std::size_t(job.dst), 0u);
+    const std::uint32_t whole = std::uint32_t(job.dst);
+    for (int x = 0; x < job.src; ++x) {
+        const Argb p = job.argb[x];
+        const std::uint32_t a = p >> 24;
+        const std::uint32_t v[4] = {(p & 0xff) * a, ((p >> 8) & 0xff) * a, ((p >> 16) & 0xff) * a,
+                                    a * 255u};
+        const std::uint32_t w = std::uint32_t(job.share[x]);
+        std::uint32_t* l = line + 4 * std::size_t(job.first[x]);
+        for (int i = 0; i < 4; ++i) l[i] += v[i] * w;
+        if (w < whole)
+            for (int i = 0; i < 4; ++i) l[4 + i] += v[i] * (whole - w);
+    }
 }
 
 // Reduces the row along itself into job.line, then adds it to the sums it falls on.
 MAREVISK_ROW_CLONES void ReduceRow(const RowJob& job) {
-    std::uint32_t* line = job.line;
-    if (Opaque(job.argb, job.src)) {
-        // A whole source pixel weighs dst (one target's width in source units, see AreaAxis).
-        const std::uint32_t whole = std::uint32_t(job.dst);
-        const std::uint32_t alpha = 255u * std::uint32_t(job.src);
-        for (int k = 0; k < job.dst; ++k) {
-            const Span& s = job.spans[k];
-            std::uint32_t c[3];
-            BoxSum(job.argb + s.begin, s.end - s.begin, c);
-            for (int i = 0; i < 3; ++i) c[i] *= whole;
-            if (s.before) {
-                const Argb p = job.argb[s.begin - 1];
-                c[0] += s.before * (p & 0xff), c[1] += s.before * ((p >> 8) & 0xff),
-                    c[2] += s.before * ((p >> 16) & 0xff);
-            }
-            if (s.after) {
-                const Argb p = job.argb[s.end];
-                c[0] += s.after * (p & 0xff), c[1] += s.after * ((p >> 8) & 0xff),
-                    c[2] += s.after * ((p >> 16) & 0xff);
-            }
-            std::uint32_t* l = line + 4 * std::size_t(k);
-            l[0] = 255u * c[0], l[1] = 255u * c[1], l[2] = 255u * c[2], l[3] = alpha;
-        }
-    } else {
-        std::fill(line, line + 4 * std::size_t(job.dst), 0u);
-        const std::uint32_t whole = std::uint32_t(job.dst);
-        for (int x = 0; x < job.src; ++x) {
-            const Argb p = job.argb[x];
-            const std::uint32_t a = p >> 24;
-            const std::uint32_t v[4] = {(p & 0xff) * a, ((p >> 8) & 0xff) * a,
-                                        ((p >> 16) & 0xff) * a, a};
-            const std::uint32_t w = std::uint32_t(job.share[x]);
-            std::uint32_t* l = line + 4 * std::size_t(job.first[x]);
-            for (int i = 0; i < 4; ++i) l[i] += v[i] * w;
-            if (w < whole)
-                for (int i = 0; i < 4; ++i) l[4 + i] += v[i] * (whole - w);
-        }
-    }
-    const std::size_t n = 4 * std::size_t(job.dst);
-    for (std::size_t i = 0; i < n; ++i)
-        job.sums_first[i] += std::uint64_t(line[i]) * job.weight_first;
-    if (job.weight_second)
-        for (std::size_t i = 0; i < n; ++i)
-            job.sums_second[i] += std::uint64_t(line[i]) * job.weight_second;
+    if (!(job.by_pixel ? ReduceOpaqueByPixel(job) : ReduceOpaque(job))) ReduceAny(job);
+    AddToSums(job);
 }
 
 }  // namespace
 
 AreaScaler::AreaScaler(int src_w, int src_h, Orientation orientation, int dst_w, int dst_h)
-    : src_w_(std::max(src_w, 0)), src_h_(std::max(src_h, 0)), orientation_(orientation) {
+    : src_w_(std::clamp(src_w, 0, kMaxSide)),
+      src_h_(std::clamp(src_h, 0, kMaxSide)),
+      orientation_(orientation) {
     const bool t = orientation_.transposed();
     const int upright_w = t ? src_h_ : src_w_, upright_h = t ? src_w_ : src_h_;
     dst_w_ = std::clamp(dst_w, 1, std::max(1, upright_w));
@@ -172,7 +278,12 @@ AreaScaler::AreaScaler(int src_w, int src_h, Orientation orientation, int dst_w,
             next.before = std::uint32_t(along_.dst - w);
         }
     }
-    line_.assign(std::size_t(along_.dst) * 4, 0u);
+    line_.assign(std::size_t(along_.dst + 1) * 4, 0u);  // one more target: see ReduceRow
+    // A line's lanes are at most 255 x 255 x src (its weights add up to src), before rounding.
+    const std::uint32_t src = std::uint32_t(std::max(along_.src, 1));
+    half_ = src / 2;
+    const ExactDivider divide(src, 255u * 255u * src + half_);
+    magic_ = std::uint32_t(divide.magic), shift_ = divide.shift;
     sums_.assign(std::size_t(along_.dst) * std::size_t(across_.dst) * 4, 0u);
 }
 
@@ -189,7 +300,11 @@ void AreaScaler::addRow(int y, const Argb* argb) {
                along_.share.data(),
                spans_.data(),
                along_.dst,
+               along_.src < 4 * along_.dst,
                line_.data(),
+               half_,
+               magic_,
+               shift_,
                sums_.data() + std::size_t(j) * row,
                rest ? sums_.data() + std::size_t(j + 1) * row : nullptr,
                w,
@@ -199,21 +314,34 @@ void AreaScaler::addRow(int y, const Argb* argb) {
 
 Image AreaScaler::finish(Argb background) const {
     Image out(dst_w_, dst_h_, MakeArgb(RedOf(background), GreenOf(background), BlueOf(background)));
-    // Every target pixel's weights add up to along_.src x across_.src; alpha is out of 255.
-    const std::uint64_t full = 255ull * std::uint64_t(along_.src) * std::uint64_t(across_.src);
+    // Each line was taken over its own weights; across rows, weights add up to across_.src. A
+    // sum of full is a whole target pixel at 255 (out of 255 x 255 per unit of weight).
+    const std::uint64_t full = 255ull * 255ull * std::uint64_t(across_.src);
     if (full == 0) return out;
+    // Covered by opaque pixels (most pixels of most pictures): colour = sum x 255 / full, that
+    // is sum / (255 x across_.src), rounded.
+    const auto opaque_unit = std::uint32_t(255u * std::uint32_t(across_.src));
+    const ExactDivider divide_opaque(opaque_unit, full + opaque_unit / 2);
+    // Otherwise the uncovered share shows the background.
+    const ExactDivider divide(full, 511 * full);
     const std::uint64_t bg[3] = {std::uint64_t(BlueOf(background)),
                                  std::uint64_t(GreenOf(background)),
                                  std::uint64_t(RedOf(background))};
     for (int a = 0; a < across_.dst; ++a)
         for (int b = 0; b < along_.dst; ++b) {
-            const std::uint64_t* s =
+            const std::uint32_t* s =
                 &sums_[(std::size_t(a) * std::size_t(along_.dst) + std::size_t(b)) * 4];
-            const std::uint64_t uncovered = full - std::min(s[3], full);
             int c[3];
-            for (int i = 0; i < 3; ++i)
-                c[i] =
-                    int(std::min<std::uint64_t>(255, (s[i] + uncovered * bg[i] + full / 2) / full));
+            if (s[3] == full) {
+                for (int i = 0; i < 3; ++i)
+                    c[i] = int((std::uint64_t(s[i] + opaque_unit / 2) * divide_opaque.magic) >>
+                               divide_opaque.shift);
+            } else {
+                const std::uint64_t uncovered = full - std::min<std::uint64_t>(s[3], full);
+                for (int i = 0; i < 3; ++i)
+                    c[i] = int(std::min<std::uint64_t>(
+                        255, divide(255 * std::uint64_t(s[i]) + uncovered * bg[i] + full / 2)));
+            }
             int u = 0, v = 0;
             orientation_.map(b, a, along_.dst, across_.dst, u, v);
             out.row(v)[u] = MakeArgb(c[2], c[1], c[0]);

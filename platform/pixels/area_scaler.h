@@ -27,6 +27,10 @@ struct AreaAxis {
 
 class AreaScaler {
   public:
+    // Sides above this are cut to it: 32-bit sums and 16-bit weights stay exact up to here,
+    // far beyond the largest picture decoders accept.
+    static constexpr int kMaxSide = 32767;
+
     // Rows of a src_w x src_h picture stored with `orientation`, reduced to dst_w x dst_h of the
     // upright picture. A side of the target larger than that side of the upright source is
     // taken pixel by pixel (the target is clamped to the source's size, and never below 1).
@@ -52,12 +56,15 @@ class AreaScaler {
     Orientation orientation_;
     AreaAxis along_, across_;  // along a stored row; across stored rows
     std::vector<Span> spans_;  // per target position along a stored row
-    // One row reduced along itself: blue, green, red premultiplied (colour x alpha x weight) and
-    // alpha x weight, per target position.
+    // One row reduced along itself, per target position: blue, green, red premultiplied
+    // (colour x alpha x weight) and alpha x 255 x weight.
     std::vector<std::uint32_t> line_;
-    // The same four sums over both axes, in the stored orientation: along_.dst per target row,
-    // across_.dst rows. Turned upright by finish().
-    std::vector<std::uint64_t> sums_;
+    // line_ over its weights (rounded to whole numbers: exact for a flat row), times each row's
+    // weight across rows, summed over the rows: along_.dst per target row, across_.dst rows, in
+    // the stored orientation. Turned upright by finish().
+    std::vector<std::uint32_t> sums_;
+    std::uint32_t half_ = 0, magic_ = 0;  // line_ / along_.src = (line_ + half_) x magic_ >> shift_
+    int shift_ = 0;
     int rows_added_ = 0;
 };
 
