@@ -70,8 +70,10 @@ struct RowJob {
     const int* first;
     const int* share;
     const Span* spans;
-    int dst;        // target positions along the row
-    bool by_pixel;  // a short span per target: pixel by pixel is quicker
+    int dst;  // target positions along the row
+    // For rows that shrink by less than four, pixel by pixel is quicker: per position, 4 x
+    // (-1 when it starts a new target, else 0), 4 x its share and 4 x the rest. Else null.
+    const std::int32_t* steps;
     std::uint32_t* line;
     // line / src, rounded, is (line + half) x magic >> shift (see ExactDivider).
     std::uint32_t half, magic;
@@ -153,20 +155,17 @@ inline __attribute__((always_inline)) bool ReduceOpaque(const RowJob& job) {
 inline __attribute__((always_inline)) bool ReduceOpaqueByPixel(const RowJob& job) {
     __m128i here = _mm_setzero_si128(), next = here;
     Argb all = 0xffffffffu;
-    int last = 0;
-    for (int x = 0; x < job.src; ++x) {
-        const int j = job.first[x];
-        const __m128i moved = _mm_set1_epi32(-int(j != last));
-        last = j;
+    const auto* step = reinterpret_cast<const __m128i*>(job.steps);
+    for (int x = 0; x < job.src; ++x, step += 3) {
+        const __m128i moved = _mm_loadu_si128(step);
         here = _mm_or_si128(_mm_and_si128(moved, next), _mm_andnot_si128(moved, here));
         next = _mm_andnot_si128(moved, next);
         const Argb p = job.argb[x];
         all &= p;
         const __m128i v = Lanes(p);
-        const int w = job.share[x];
-        here = _mm_add_epi32(here, _mm_madd_epi16(v, _mm_set1_epi32(w)));
-        next = _mm_add_epi32(next, _mm_madd_epi16(v, _mm_set1_epi32(job.dst - w)));
-        auto* l = reinterpret_cast<__m128i*>(job.line + 4 * std::size_t(j));
+        here = _mm_add_epi32(here, _mm_madd_epi16(v, _mm_loadu_si128(step + 1)));
+        next = _mm_add_epi32(next, _mm_madd_epi16(v, _mm_loadu_si128(step + 2)));
+        auto* l = reinterpret_cast<__m128i*>(job.line + 4 * std::size_t(job.first[x]));
         _mm_storeu_si128(l, here);
         _mm_storeu_si128(l + 1, next);
     }
@@ -244,8 +243,57 @@ inline __attribute__((always_inline)) void ReduceAny(const RowJob& job) {
 
 // Reduces the row along itself into job.line, then adds it to the sums it falls on.
 MAREVISK_ROW_CLONES void ReduceRow(const RowJob& job) {
-    if (!(job.by_pixel ? ReduceOpaqueByPixel(job) : ReduceOpaque(job))) ReduceAny(job);
+    if (!(job.steps ? ReduceOpaqueByPixel(job) : ReduceOpaque(job))) ReduceAny(job);
     AddToSums(job);
+}
+
+// Turns sums into colours, target pixel by target pixel in order.
+struct ResolveJob {
+    const std::uint32_t* sums;
+    std::size_t count;
+    Argb* out;
+    std::uint32_t full;  // the alpha sum of a pixel covered by opaque pixels
+    // Covered so (most pixels of most pictures), colour = sum x 255 / full, that is
+    // sum / (255 x weights across), rounded: (sum + half) x magic >> shift.
+    std::uint32_t half, magic;
+    int shift;
+    // Otherwise what is uncovered shows the background: (sum x 255 + uncovered x background +
+    // full / 2) / full.
+    const ExactDivider* divide;
+    std::uint32_t background[3];  // blue, green, red
+};
+
+MAREVISK_ROW_CLONES void Resolve(const ResolveJob& job) {
+#if MAREVISK_SSE2
+    const __m128i half = _mm_set1_epi32(int(job.half)), magic = _mm_set1_epi32(int(job.magic));
+    const __m128i shift = _mm_cvtsi32_si128(job.shift), zero = _mm_setzero_si128();
+#endif
+    for (std::size_t i = 0; i < job.count; ++i) {
+        const std::uint32_t* s = job.sums + 4 * i;
+        if (s[3] == job.full) {
+#if MAREVISK_SSE2
+            const __m128i v =
+                _mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)), half);
+            const __m128i even = _mm_srl_epi64(_mm_mul_epu32(v, magic), shift);
+            const __m128i odd = _mm_srl_epi64(_mm_mul_epu32(_mm_srli_epi64(v, 32), magic), shift);
+            const __m128i q = _mm_or_si128(even, _mm_slli_epi64(odd, 32));  // each at most 255
+            job.out[i] = Argb(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(q, zero), zero))) |
+                         0xff000000u;
+#else
+            int c[3];
+            for (int k = 0; k < 3; ++k)
+                c[k] = int((std::uint64_t(s[k] + job.half) * job.magic) >> job.shift);
+            job.out[i] = MakeArgb(c[2], c[1], c[0]);
+#endif
+            continue;
+        }
+        const std::uint64_t uncovered = job.full - std::min(s[3], job.full);
+        int c[3];
+        for (int k = 0; k < 3; ++k)
+            c[k] = int(std::min<std::uint64_t>(
+                255, (*job.divide)(255ull * s[k] + uncovered * job.background[k] + job.full / 2)));
+        job.out[i] = MakeArgb(c[2], c[1], c[0]);
+    }
 }
 
 }  // namespace
@@ -278,6 +326,15 @@ AreaScaler::AreaScaler(int src_w, int src_h, Orientation orientation, int dst_w,
             next.before = std::uint32_t(along_.dst - w);
         }
     }
+    if (along_.src < 4 * along_.dst) {
+        steps_.reserve(std::size_t(along_.src) * 12);
+        for (int x = 0; x < along_.src; ++x) {
+            const bool moved =
+                x > 0 && along_.first[std::size_t(x)] != along_.first[std::size_t(x) - 1];
+            const int w = along_.share[std::size_t(x)];
+            for (int v : {moved ? -1 : 0, w, along_.dst - w}) steps_.insert(steps_.end(), 4, v);
+        }
+    }
     line_.assign(std::size_t(along_.dst + 1) * 4, 0u);  // one more target: see ReduceRow
     // A line's lanes are at most 255 x 255 x src (its weights add up to src), before rounding.
     const std::uint32_t src = std::uint32_t(std::max(along_.src, 1));
@@ -300,7 +357,7 @@ void AreaScaler::addRow(int y, const Argb* argb) {
                along_.share.data(),
                spans_.data(),
                along_.dst,
-               along_.src < 4 * along_.dst,
+               steps_.empty() ? nullptr : steps_.data(),
                line_.data(),
                half_,
                magic_,
@@ -313,38 +370,31 @@ void AreaScaler::addRow(int y, const Argb* argb) {
 }
 
 Image AreaScaler::finish(Argb background) const {
-    Image out(dst_w_, dst_h_, MakeArgb(RedOf(background), GreenOf(background), BlueOf(background)));
     // Each line was taken over its own weights; across rows, weights add up to across_.src. A
-    // sum of full is a whole target pixel at 255 (out of 255 x 255 per unit of weight).
-    const std::uint64_t full = 255ull * 255ull * std::uint64_t(across_.src);
-    if (full == 0) return out;
-    // Covered by opaque pixels (most pixels of most pictures): colour = sum x 255 / full, that
-    // is sum / (255 x across_.src), rounded.
-    const auto opaque_unit = std::uint32_t(255u * std::uint32_t(across_.src));
-    const ExactDivider divide_opaque(opaque_unit, full + opaque_unit / 2);
-    // Otherwise the uncovered share shows the background.
-    const ExactDivider divide(full, 511 * full);
-    const std::uint64_t bg[3] = {std::uint64_t(BlueOf(background)),
-                                 std::uint64_t(GreenOf(background)),
-                                 std::uint64_t(RedOf(background))};
+    // sum of `full` is a whole target pixel at 255 (out of 255 x 255 per unit of weight).
+    const auto full = std::uint32_t(255u * 255u * std::uint32_t(across_.src));
+    if (full == 0) return Image(dst_w_, dst_h_, background | 0xff000000u);
+    Image flat(along_.dst, across_.dst);  // in the stored orientation
+    const auto unit = std::uint32_t(255u * std::uint32_t(across_.src));
+    const ExactDivider opaque(unit, full + unit / 2), any(full, 511ull * full);
+    ResolveJob job{sums_.data(),
+                   flat.pixels.size(),
+                   flat.pixels.data(),
+                   full,
+                   unit / 2,
+                   std::uint32_t(opaque.magic),
+                   opaque.shift,
+                   &any,
+                   {std::uint32_t(BlueOf(background)), std::uint32_t(GreenOf(background)),
+                    std::uint32_t(RedOf(background))}};
+    Resolve(job);
+    if (orientation_.code < 2 || orientation_.code > 8) return flat;
+    Image out(dst_w_, dst_h_);
     for (int a = 0; a < across_.dst; ++a)
         for (int b = 0; b < along_.dst; ++b) {
-            const std::uint32_t* s =
-                &sums_[(std::size_t(a) * std::size_t(along_.dst) + std::size_t(b)) * 4];
-            int c[3];
-            if (s[3] == full) {
-                for (int i = 0; i < 3; ++i)
-                    c[i] = int((std::uint64_t(s[i] + opaque_unit / 2) * divide_opaque.magic) >>
-                               divide_opaque.shift);
-            } else {
-                const std::uint64_t uncovered = full - std::min<std::uint64_t>(s[3], full);
-                for (int i = 0; i < 3; ++i)
-                    c[i] = int(std::min<std::uint64_t>(
-                        255, divide(255 * std::uint64_t(s[i]) + uncovered * bg[i] + full / 2)));
-            }
             int u = 0, v = 0;
             orientation_.map(b, a, along_.dst, across_.dst, u, v);
-            out.row(v)[u] = MakeArgb(c[2], c[1], c[0]);
+            out.row(v)[u] = flat.at(b, a);
         }
     return out;
 }

@@ -54,8 +54,9 @@ class AreaScaler {
   private:
     int src_w_, src_h_, dst_w_, dst_h_;
     Orientation orientation_;
-    AreaAxis along_, across_;  // along a stored row; across stored rows
-    std::vector<Span> spans_;  // per target position along a stored row
+    AreaAxis along_, across_;          // along a stored row; across stored rows
+    std::vector<Span> spans_;          // per target position along a stored row
+    std::vector<std::int32_t> steps_;  // per source position, for mild reductions (see .cpp)
     // One row reduced along itself, per target position: blue, green, red premultiplied
     // (colour x alpha x weight) and alpha x 255 x weight.
     std::vector<std::uint32_t> line_;
