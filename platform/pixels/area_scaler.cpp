@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <bit>
 
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(__x86_64__)
 #include <immintrin.h>
 // The row work runs right after the toolkit's own vector code has drawn. An AVX2 build of it is
 // VEX-encoded and so pays no penalty for the upper register halves that code may leave dirty;
