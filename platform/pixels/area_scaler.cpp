@@ -130,20 +130,23 @@ inline __attribute__((always_inline)) bool ReduceOpaque(const RowJob& job) {
     const std::uint32_t whole = std::uint32_t(job.dst);  // what a whole source pixel weighs
     // Opaque, a target's alpha lane comes to 255 x its weights, which add up to src.
     const __m128i expected = _mm_set_epi32(int(255u * std::uint32_t(job.src)), 0, 0, 0);
+    const Argb* const argb = job.argb;  // read once: vector stores may alias anything
+    const Span* const spans = job.spans;
+    std::uint32_t* const line = job.line;
+    const int dst = job.dst;
     __m128i opaque = _mm_set1_epi32(-1);
-    for (int k = 0; k < job.dst; ++k) {
-        const Span& s = job.spans[k];
-        __m128i v = Times(BoxSum(job.argb + s.begin, s.end - s.begin), whole);
+    for (int k = 0; k < dst; ++k) {
+        const Span& s = spans[k];
+        __m128i v = Times(BoxSum(argb + s.begin, s.end - s.begin), whole);
         // The split pixels; weights stay below 2^15, so one 16-bit multiply each.
         if (s.before)
             v = _mm_add_epi32(
-                v, _mm_madd_epi16(Lanes(job.argb[s.begin - 1]), _mm_set1_epi32(int(s.before))));
+                v, _mm_madd_epi16(Lanes(argb[s.begin - 1]), _mm_set1_epi32(int(s.before))));
         if (s.after)
-            v = _mm_add_epi32(v,
-                              _mm_madd_epi16(Lanes(job.argb[s.end]), _mm_set1_epi32(int(s.after))));
+            v = _mm_add_epi32(v, _mm_madd_epi16(Lanes(argb[s.end]), _mm_set1_epi32(int(s.after))));
         opaque = _mm_and_si128(opaque, _mm_cmpeq_epi32(v, expected));
         // Times 255: colour x alpha for the colours, alpha x 255 for alpha.
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(job.line + 4 * std::size_t(k)),
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(line + 4 * std::size_t(k)),
                          _mm_sub_epi32(_mm_slli_epi32(v, 8), v));
     }
     return (_mm_movemask_epi8(opaque) & 0xf000) == 0xf000;
@@ -153,25 +156,31 @@ inline __attribute__((always_inline)) bool ReduceOpaque(const RowJob& job) {
 // the next one in registers. Every target has a pixel that starts in it (none is shorter than a
 // pixel), and the last store of a target is its total; the line has room for one more target.
 inline __attribute__((always_inline)) bool ReduceOpaqueByPixel(const RowJob& job) {
+    // Vector stores may alias anything: the job's fields are read once, into locals.
+    const Argb* const argb = job.argb;
+    const int* const first = job.first;
+    std::uint32_t* const line = job.line;
+    const int src = job.src;
     __m128i here = _mm_setzero_si128(), next = here;
     Argb all = 0xffffffffu;
     const auto* step = reinterpret_cast<const __m128i*>(job.steps);
-    for (int x = 0; x < job.src; ++x, step += 3) {
+    for (int x = 0; x < src; ++x, step += 3) {
         const __m128i moved = _mm_loadu_si128(step);
         here = _mm_or_si128(_mm_and_si128(moved, next), _mm_andnot_si128(moved, here));
         next = _mm_andnot_si128(moved, next);
-        const Argb p = job.argb[x];
+        const Argb p = argb[x];
         all &= p;
         const __m128i v = Lanes(p);
         here = _mm_add_epi32(here, _mm_madd_epi16(v, _mm_loadu_si128(step + 1)));
         next = _mm_add_epi32(next, _mm_madd_epi16(v, _mm_loadu_si128(step + 2)));
-        auto* l = reinterpret_cast<__m128i*>(job.line + 4 * std::size_t(job.first[x]));
+        auto* l = reinterpret_cast<__m128i*>(line + 4 * std::size_t(first[x]));
         _mm_storeu_si128(l, here);
         _mm_storeu_si128(l + 1, next);
     }
     if ((all >> 24) != 0xff) return false;
-    for (std::size_t i = 0; i < 4 * std::size_t(job.dst); i += 4) {
-        auto* l = reinterpret_cast<__m128i*>(job.line + i);
+    const std::size_t n = 4 * std::size_t(job.dst);
+    for (std::size_t i = 0; i < n; i += 4) {
+        auto* l = reinterpret_cast<__m128i*>(line + i);
         const __m128i v = _mm_loadu_si128(l);
         _mm_storeu_si128(l, _mm_sub_epi32(_mm_slli_epi32(v, 8), v));  // times 255
     }
@@ -189,17 +198,20 @@ inline __attribute__((always_inline)) void AddToSums(const RowJob& job) {
     const __m128i shift = _mm_cvtsi32_si128(job.shift);
     const __m128i w1 = _mm_set1_epi32(int(job.weight_first));
     const __m128i w2 = _mm_set1_epi32(int(job.weight_second));
+    const std::uint32_t* const line = job.line;  // read once: vector stores may alias anything
+    std::uint32_t* const sums_first = job.sums_first;
+    std::uint32_t* const sums_second = job.sums_second;
     const std::size_t n = 4 * std::size_t(job.dst);
     for (std::size_t i = 0; i < n; i += 4) {
         const __m128i v =
-            _mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(job.line + i)), half);
+            _mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + i)), half);
         const __m128i even = _mm_srl_epi64(_mm_mul_epu32(v, magic), shift);
         const __m128i odd = _mm_srl_epi64(_mm_mul_epu32(_mm_srli_epi64(v, 32), magic), shift);
         const __m128i q = _mm_or_si128(even, _mm_slli_epi64(odd, 32));
-        auto* s1 = reinterpret_cast<__m128i*>(job.sums_first + i);
+        auto* s1 = reinterpret_cast<__m128i*>(sums_first + i);
         _mm_storeu_si128(s1, _mm_add_epi32(_mm_loadu_si128(s1), TimesSmall(q, w1)));
-        if (job.sums_second) {
-            auto* s2 = reinterpret_cast<__m128i*>(job.sums_second + i);
+        if (sums_second) {
+            auto* s2 = reinterpret_cast<__m128i*>(sums_second + i);
             _mm_storeu_si128(s2, _mm_add_epi32(_mm_loadu_si128(s2), TimesSmall(q, w2)));
         }
     }
@@ -268,17 +280,20 @@ MAREVISK_ROW_CLONES void Resolve(const ResolveJob& job) {
     const __m128i half = _mm_set1_epi32(int(job.half)), magic = _mm_set1_epi32(int(job.magic));
     const __m128i shift = _mm_cvtsi32_si128(job.shift), zero = _mm_setzero_si128();
 #endif
+    const std::uint32_t* const sums = job.sums;  // read once: stores may alias anything
+    Argb* const out = job.out;
+    const std::uint32_t full = job.full;
     for (std::size_t i = 0; i < job.count; ++i) {
-        const std::uint32_t* s = job.sums + 4 * i;
-        if (s[3] == job.full) {
+        const std::uint32_t* s = sums + 4 * i;
+        if (s[3] == full) {
 #if MAREVISK_SSE2
             const __m128i v =
                 _mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)), half);
             const __m128i even = _mm_srl_epi64(_mm_mul_epu32(v, magic), shift);
             const __m128i odd = _mm_srl_epi64(_mm_mul_epu32(_mm_srli_epi64(v, 32), magic), shift);
             const __m128i q = _mm_or_si128(even, _mm_slli_epi64(odd, 32));  // each at most 255
-            job.out[i] = Argb(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(q, zero), zero))) |
-                         0xff000000u;
+            out[i] = Argb(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(q, zero), zero))) |
+                     0xff000000u;
 #else
             int c[3];
             for (int k = 0; k < 3; ++k)
