@@ -298,7 +298,7 @@ MAREVISK_ROW_CLONES void Resolve(const ResolveJob& job) {
             int c[3];
             for (int k = 0; k < 3; ++k)
                 c[k] = int((std::uint64_t(s[k] + job.half) * job.magic) >> job.shift);
-            job.out[i] = MakeArgb(c[2], c[1], c[0]);
+            out[i] = MakeArgb(c[2], c[1], c[0]);
 #endif
             continue;
         }
@@ -307,7 +307,7 @@ MAREVISK_ROW_CLONES void Resolve(const ResolveJob& job) {
         for (int k = 0; k < 3; ++k)
             c[k] = int(std::min<std::uint64_t>(
                 255, (*job.divide)(255ull * s[k] + uncovered * job.background[k] + job.full / 2)));
-        job.out[i] = MakeArgb(c[2], c[1], c[0]);
+        out[i] = MakeArgb(c[2], c[1], c[0]);
     }
 }
 
