@@ -4,7 +4,12 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <vector>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace marevisk {
 namespace {
@@ -106,6 +111,41 @@ std::vector<Argb> ReadPalette(Bytes dib, const Header& h) {
     return palette;
 }
 
+#if defined(__x86_64__)
+// Eight pixels a step where the processor has AVX2; returns where it stopped.
+__attribute__((target("avx2"))) int ConvertBgr24Avx2(const std::uint8_t* p, int w, Argb* out) {
+    const __m256i order = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1, 0,
+                                           1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m256i alpha = _mm256_set1_epi32(int(0xff000000u));
+    int x = 0;
+    for (; x + 10 <= w; x += 8) {  // the second load reads 16 bytes from pixel x + 4
+        const auto* at = reinterpret_cast<const __m128i*>(p + 3 * x);
+        const __m256i v = _mm256_inserti128_si256(
+            _mm256_castsi128_si256(_mm_loadu_si128(at)),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 3 * x + 12)), 1);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
+                            _mm256_or_si256(_mm256_shuffle_epi8(v, order), alpha));
+    }
+    return x;
+}
+#endif
+
+// A 24-bit row, the commonest kind, read four bytes at a time (blue, green, red, next blue).
+void ConvertBgr24(const std::uint8_t* p, int w, Argb* out) {
+    int x = 0;
+#if defined(__x86_64__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) x = ConvertBgr24Avx2(p, w, out);
+#endif
+    if constexpr (std::endian::native == std::endian::little)
+        for (; x + 1 < w; ++x) {
+            std::uint32_t v;
+            std::memcpy(&v, p + 3 * x, 4);
+            out[x] = v | 0xff000000u;
+        }
+    for (; x < w; ++x) out[x] = MakeArgb(p[3 * x + 2], p[3 * x + 1], p[3 * x]);
+}
+
 // Uncompressed rows; returns how many complete rows were delivered.
 long long ReadRows(Bytes pixels, const Header& h, const std::vector<Argb>& palette,
                    PictureSink& sink, long long rows, bool alpha32) {
@@ -118,7 +158,8 @@ long long ReadRows(Bytes pixels, const Header& h, const std::vector<Argb>& palet
         const std::size_t at = std::size_t(i) * stride;
         if (!HasBytes(pixels, at, (std::size_t((long long)w * h.bpp) + 7) / 8)) break;
         const auto* p = reinterpret_cast<const std::uint8_t*>(pixels.data() + at);
-        for (int x = 0; x < w; ++x) {
+        if (h.bpp == 24) ConvertBgr24(p, w, line.data());
+        for (int x = 0; h.bpp != 24 && x < w; ++x) {
             Argb c = 0;
             switch (h.bpp) {
                 case 1:

@@ -10,13 +10,17 @@ namespace marevisk {
 
 std::string CaptureWindow(QWidget* window, int width, int height) {
     if (!window) return {};
-    QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
     if (shot.isNull()) return {};
-    Image image(shot.width(), shot.height());
-    for (int y = 0; y < shot.height(); ++y) {
-        const auto* src = reinterpret_cast<const Argb*>(shot.constScanLine(y));
-        std::copy_n(src, shot.width(), image.row(y));
+    auto row = [&](int y) { return reinterpret_cast<const Argb*>(shot.constScanLine(y)); };
+    if (width > 0 && height > 0 && width <= shot.width() && height <= shot.height()) {
+        // Reduced straight from the toolkit's rows, without a copy of the whole capture.
+        AreaScaler scaler(shot.width(), shot.height(), Orientation{}, width, height);
+        for (int y = 0; y < shot.height(); ++y) scaler.addRow(y, row(y));
+        return EncodeBmp24(scaler.finish(0xff000000u));
     }
+    Image image(shot.width(), shot.height());
+    for (int y = 0; y < shot.height(); ++y) std::copy_n(row(y), shot.width(), image.row(y));
     return EncodeBmp24(ScaleArea(image, width, height));
 }
 

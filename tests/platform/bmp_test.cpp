@@ -83,6 +83,24 @@ TEST(BmpReaderTest, ReadsEveryDepthAndLayout) {
     }
 }
 
+// 24-bit rows are read several pixels at a time: every width up to a few steps of that, with
+// every pixel different, comes out exact and opaque, the last pixel of each row included.
+TEST(BmpReaderTest, TwentyFourBitRowsOfEveryWidthKeepEveryPixel) {
+    for (int w = 1; w <= 40; ++w) {
+        std::vector<std::uint32_t> colours;
+        for (int i = 0; i < 2 * w; ++i)
+            colours.push_back(std::uint32_t(i * 37 + 1) | std::uint32_t(255 - i) << 8 |
+                              std::uint32_t(i * 11 + 128) % 256 << 16);
+        ImageSink sink;
+        ErrorCode reason = ErrorCode::kNone;
+        ASSERT_TRUE(DecodeBmp(MakeBmp({w, 2, 24}, colours), sink, reason)) << w;
+        ASSERT_EQ(sink.image.pixels.size(), colours.size()) << w;
+        for (std::size_t i = 0; i < colours.size(); ++i)
+            ASSERT_EQ(sink.image.pixels[i], ArgbFromColour(colours[i] & 0xffffff))
+                << "width " << w << " pixel " << i;
+    }
+}
+
 TEST(BmpReaderTest, RoundTripsTheWriter) {
     Image img(7, 4);
     for (std::size_t i = 0; i < img.pixels.size(); ++i)
