@@ -93,7 +93,7 @@ struct RowJob {
 // One pixel's blue, green, red and alpha as 32-bit lanes.
 inline __attribute__((always_inline)) __m128i Lanes(Argb p) {
     const __m128i zero = _mm_setzero_si128();
-    return _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(p)), zero), zero);
+    return _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(p.value)), zero), zero);
 }
 
 // Sums of blue, green, red and alpha over n pixels, as 32-bit lanes.
@@ -241,7 +241,7 @@ inline __attribute__((always_inline)) void ReduceAny(const RowJob& job) {
     std::fill(line, line + 4 * std::size_t(job.dst), 0u);
     const std::uint32_t whole = std::uint32_t(job.dst);
     for (int x = 0; x < job.src; ++x) {
-        const Argb p = job.argb[x];
+        const std::uint32_t p = job.argb[x].value;
         const std::uint32_t a = p >> 24;
         const std::uint32_t v[4] = {(p & 0xff) * a, ((p >> 8) & 0xff) * a, ((p >> 16) & 0xff) * a,
                                     a * 255u};

@@ -98,7 +98,7 @@ struct Flat {
 
 // Flat pictures of the sizes cameras, phones and common tools make: shrunk to fit, every pixel
 // of the drawn rectangle keeps the picture's one colour (no lines of background blended in).
-TEST_F(ImportTest, DISABLED_FlatPicturesStayFlat) {
+TEST_F(ImportTest, FlatPicturesStayFlat) {
     const std::string folder = std::string(MAREVISK_FIXTURES) + "/classic/";
     const auto red = [](int w, int h) {
         return MakeBmp({w, h, 24}, std::vector<std::uint32_t>(std::size_t(w) * h, 0x0000ff));

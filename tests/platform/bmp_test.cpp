@@ -96,7 +96,7 @@ TEST(BmpReaderTest, TwentyFourBitRowsOfEveryWidthKeepEveryPixel) {
         ASSERT_TRUE(DecodeBmp(MakeBmp({w, 2, 24}, colours), sink, reason)) << w;
         ASSERT_EQ(sink.image.pixels.size(), colours.size()) << w;
         for (std::size_t i = 0; i < colours.size(); ++i)
-            ASSERT_EQ(sink.image.pixels[i], ArgbFromColour(colours[i] & 0xffffff))
+            ASSERT_EQ(sink.image.pixels[i], ArgbFromColour(Colour(colours[i] & 0xffffff)))
                 << "width " << w << " pixel " << i;
     }
 }
