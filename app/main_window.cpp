@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <vector>
 
@@ -28,49 +29,49 @@ constexpr const char* kMain = nullptr;
 // clang-format off
 constexpr ControlDef kControls[] = {
     // kind              name           parent       left top  width height  initially tab    text
-    {K::GroupBox,        "分组框2",     kMain,       4,   9,   308, 447,    kShown,  kNoTab, "预览区："},
+    {K::GroupBox,        "分组框2",     kMain,       4,   9,   308, 447,    kShown,  kNoTab, QT_TRANSLATE_NOOP("MainWindow", "预览区：")},
     {K::Canvas,          "画板1",       "分组框2",   11,  16,  288, 416,    kShown,  kNoTab, "", S::PreviewCanvas},
-    {K::TransparentLabel,"透明标签7",   "画板1",     17,  200, 238, 48,     kShown,  kNoTab, "自定义标题1", S::TitleLabel},
-    {K::TransparentLabel,"透明标签1",   "画板1",     16,  240, 239, 48,     kShown,  kNoTab, "自定义标题2", S::TitleLabel},
-    {K::TransparentLabel,"透明标签2",   "画板1",     16,  280, 245, 48,     kShown,  kNoTab, "自定义标题3", S::TitleLabel},
-    {K::TransparentLabel,"透明标签8",   "画板1",     17,  318, 238, 48,     kHidden, kNoTab, "自定义标题4", S::TitleLabel},
-    {K::TransparentLabel,"透明标签9",   "画板1",     18,  358, 238, 48,     kHidden, kNoTab, "自定义标题5", S::TitleLabel},
+    {K::TransparentLabel,"透明标签7",   "画板1",     17,  200, 238, 48,     kShown,  kNoTab, QT_TRANSLATE_NOOP("MainWindow", "自定义标题1"), S::TitleLabel},
+    {K::TransparentLabel,"透明标签1",   "画板1",     16,  240, 239, 48,     kShown,  kNoTab, QT_TRANSLATE_NOOP("MainWindow", "自定义标题2"), S::TitleLabel},
+    {K::TransparentLabel,"透明标签2",   "画板1",     16,  280, 245, 48,     kShown,  kNoTab, QT_TRANSLATE_NOOP("MainWindow", "自定义标题3"), S::TitleLabel},
+    {K::TransparentLabel,"透明标签8",   "画板1",     17,  318, 238, 48,     kHidden, kNoTab, QT_TRANSLATE_NOOP("MainWindow", "自定义标题4"), S::TitleLabel},
+    {K::TransparentLabel,"透明标签9",   "画板1",     18,  358, 238, 48,     kHidden, kNoTab, QT_TRANSLATE_NOOP("MainWindow", "自定义标题5"), S::TitleLabel},
     {K::Timer,           "时钟1",       kMain,       0,   0,   0,   0,      kShown,  kNoTab, ""},
     {K::Timer,           "时钟2",       kMain,       0,   0,   0,   0,      kShown,  kNoTab, ""},
     {K::Timer,           "时钟3",       kMain,       0,   0,   0,   0,      kShown,  kNoTab, ""},
     {K::Timer,           "时钟4",       "画板1",     0,   0,   0,   0,      kShown,  kNoTab, ""},
     {K::Timer,           "时钟5",       "画板1",     0,   0,   0,   0,      kShown,  kNoTab, ""},
-    {K::GroupBox,        "分组框1",     kMain,       320, 9,   408, 447,    kShown,  kNoTab, "DIY区"},
-    {K::TransparentLabel,"透明标签5",   "分组框1",   9,   28,  79,  16,     kShown,  kNoTab, "自定义标题1：", S::RowCaption},
+    {K::GroupBox,        "分组框1",     kMain,       320, 9,   408, 447,    kShown,  kNoTab, QT_TRANSLATE_NOOP("MainWindow", "DIY区")},
+    {K::TransparentLabel,"透明标签5",   "分组框1",   9,   28,  79,  16,     kShown,  kNoTab, QT_TRANSLATE_NOOP("MainWindow", "自定义标题1："), S::RowCaption},
     {K::EditBox,         "编辑框5",     "分组框1",   88,  26,  240, 21,     kShown,  kTab,   "", S::TitleEditFree},
     {K::ColourPicker,    "颜色选择器1", "分组框1",   332, 26,  32,  21,     kShown,  kTab,   ""},
-    {K::SuperButton,     "超级按钮1",   "分组框1",   368, 24,  32,  24,     kShown,  kTab,   "字体"},
-    {K::TransparentLabel,"透明标签4",   "分组框1",   8,   60,  80,  16,     kShown,  kNoTab, "自定义标题2：", S::RowCaption},
+    {K::SuperButton,     "超级按钮1",   "分组框1",   368, 24,  32,  24,     kShown,  kTab,   QT_TRANSLATE_NOOP("MainWindow", "字体")},
+    {K::TransparentLabel,"透明标签4",   "分组框1",   8,   60,  80,  16,     kShown,  kNoTab, QT_TRANSLATE_NOOP("MainWindow", "自定义标题2："), S::RowCaption},
     {K::EditBox,         "编辑框4",     "分组框1",   88,  58,  240, 21,     kShown,  kTab,   "", S::TitleEdit},
     {K::ColourPicker,    "颜色选择器2", "分组框1",   332, 58,  32,  21,     kShown,  kTab,   ""},
-    {K::SuperButton,     "超级按钮2",   "分组框1",   368, 56,  32,  24,     kShown,  kTab,   "字体"},
-    {K::TransparentLabel,"透明标签3",   "分组框1",   8,   93,  80,  16,     kShown,  kNoTab, "自定义标题3：", S::RowCaption},
+    {K::SuperButton,     "超级按钮2",   "分组框1",   368, 56,  32,  24,     kShown,  kTab,   QT_TRANSLATE_NOOP("MainWindow", "字体")},
+    {K::TransparentLabel,"透明标签3",   "分组框1",   8,   93,  80,  16,     kShown,  kNoTab, QT_TRANSLATE_NOOP("MainWindow", "自定义标题3："), S::RowCaption},
     {K::EditBox,         "编辑框1",     "分组框1",   88,  90,  240, 21,     kShown,  kTab,   "", S::TitleEdit},
     {K::ColourPicker,    "颜色选择器3", "分组框1",   333, 90,  32,  21,     kShown,  kTab,   ""},
-    {K::SuperButton,     "超级按钮3",   "分组框1",   370, 89,  32,  24,     kShown,  kTab,   "字体"},
-    {K::Button,          "按钮2",       "分组框1",   11,  119, 192, 24,     kShown,  kTab,   "增加一个自定义标题"},
-    {K::Button,          "按钮4",       "分组框1",   208, 119, 192, 24,     kShown,  kTab,   "增加两个自定义标题"},
-    {K::TransparentLabel,"透明标签10",  "分组框1",   8,   124, 80,  16,     kHidden, kNoTab, "自定义标题4：", S::RowCaption},
+    {K::SuperButton,     "超级按钮3",   "分组框1",   370, 89,  32,  24,     kShown,  kTab,   QT_TRANSLATE_NOOP("MainWindow", "字体")},
+    {K::Button,          "按钮2",       "分组框1",   11,  119, 192, 24,     kShown,  kTab,   QT_TRANSLATE_NOOP("MainWindow", "增加一个自定义标题")},
+    {K::Button,          "按钮4",       "分组框1",   208, 119, 192, 24,     kShown,  kTab,   QT_TRANSLATE_NOOP("MainWindow", "增加两个自定义标题")},
+    {K::TransparentLabel,"透明标签10",  "分组框1",   8,   124, 80,  16,     kHidden, kNoTab, QT_TRANSLATE_NOOP("MainWindow", "自定义标题4："), S::RowCaption},
     {K::EditBox,         "编辑框2",     "分组框1",   88,  121, 240, 21,     kHidden, kTab,   "", S::TitleEdit},
     {K::ColourPicker,    "颜色选择器4", "分组框1",   333, 121, 32,  21,     kHidden, kTab,   ""},
-    {K::SuperButton,     "超级按钮4",   "分组框1",   370, 120, 32,  24,     kHidden, kTab,   "字体"},
-    {K::TransparentLabel,"透明标签6",   "分组框1",   8,   154, 80,  16,     kShown,  kNoTab, "自定义 图片：", S::RowCaption},
-    {K::Button,          "按钮1",       "分组框1",   88,  151, 312, 22,     kShown,  kTab,   "点击选择本地的图片", S::PictureButton},
-    {K::TransparentLabel,"透明标签11",  "分组框1",   8,   156, 80,  16,     kHidden, kNoTab, "自定义标题5：", S::RowCaption},
+    {K::SuperButton,     "超级按钮4",   "分组框1",   370, 120, 32,  24,     kHidden, kTab,   QT_TRANSLATE_NOOP("MainWindow", "字体")},
+    {K::TransparentLabel,"透明标签6",   "分组框1",   8,   154, 80,  16,     kShown,  kNoTab, QT_TRANSLATE_NOOP("MainWindow", "自定义 图片："), S::RowCaption},
+    {K::Button,          "按钮1",       "分组框1",   88,  151, 312, 22,     kShown,  kTab,   QT_TRANSLATE_NOOP("MainWindow", "点击选择本地的图片"), S::PictureButton},
+    {K::TransparentLabel,"透明标签11",  "分组框1",   8,   156, 80,  16,     kHidden, kNoTab, QT_TRANSLATE_NOOP("MainWindow", "自定义标题5："), S::RowCaption},
     {K::EditBox,         "编辑框3",     "分组框1",   88,  153, 240, 21,     kHidden, kTab,   "", S::TitleEdit},
     {K::ColourPicker,    "颜色选择器5", "分组框1",   333, 153, 32,  21,     kHidden, kTab,   ""},
-    {K::SuperButton,     "超级按钮5",   "分组框1",   370, 152, 32,  24,     kHidden, kTab,   "字体"},
-    {K::GroupBox,        "分组框3",     "分组框1",   8,   247, 392, 88,     kShown,  kNoTab, "测试功能"},
+    {K::SuperButton,     "超级按钮5",   "分组框1",   370, 152, 32,  24,     kHidden, kTab,   QT_TRANSLATE_NOOP("MainWindow", "字体")},
+    {K::GroupBox,        "分组框3",     "分组框1",   8,   247, 392, 88,     kShown,  kNoTab, QT_TRANSLATE_NOOP("MainWindow", "测试功能")},
     {K::EditBox,         "编辑框6",     "分组框3",   8,   19,  216, 24,     kShown,  kTab,   ""},
-    {K::Button,          "按钮5",       "分组框3",   231, 19,  153, 24,     kShown,  kTab,   "创建芯片字体到底图(测试)"},
+    {K::Button,          "按钮5",       "分组框3",   231, 19,  153, 24,     kShown,  kTab,   QT_TRANSLATE_NOOP("MainWindow", "创建芯片字体到底图(测试)")},
     {K::Canvas,          "画板2",       "分组框1",   16,  296, 376, 23,     kShown,  kNoTab, "", S::TextCanvas},
-    {K::Button,          "按钮3",       "分组框1",   8,   347, 392, 36,     kShown,  kTab,   "保存举牌图"},
-    {K::Button,          "按钮6",       "分组框1",   8,   400, 392, 36,     kShown,  kTab,   "使用说明"},
+    {K::Button,          "按钮3",       "分组框1",   8,   347, 392, 36,     kShown,  kTab,   QT_TRANSLATE_NOOP("MainWindow", "保存举牌图")},
+    {K::Button,          "按钮6",       "分组框1",   8,   400, 392, 36,     kShown,  kTab,   QT_TRANSLATE_NOOP("MainWindow", "使用说明")},
     {K::FileDialog,      "通用对话框1", "分组框1",   0,   0,   0,   0,      kShown,  kNoTab, "", S::PictureDialog},
     {K::FileDialog,      "通用对话框2", "分组框1",   0,   0,   0,   0,      kShown,  kNoTab, ""},
 };
@@ -118,12 +119,6 @@ std::vector<Binding> MakeBindings() {
     return bindings;
 }
 
-const std::string& Caption() {
-    static const std::string caption =
-        std::string("Marevisk v2  【Brennvik】提供 客服QQ：") + kSupportQq;
-    return caption;
-}
-
 }  // namespace
 
 std::span<const ControlDef> MainWindowControls() {
@@ -136,8 +131,16 @@ std::span<const Binding> MainWindowBindings() {
 
 const WindowDefinition& MainWindowDefinition() {
     // The client area holds every control with the left and top margins mirrored.
-    static const WindowDefinition definition{Caption().c_str(),     732,       465,
-                                             ":/marevisk/icon.png", kControls, MainWindowCreated};
+    // The support number fills the caption's "%1".
+    static const WindowDefinition definition{
+        QT_TRANSLATE_NOOP("MainWindow", "Marevisk v2  【Brennvik】提供 客服QQ：%1"),
+        732,
+        465,
+        ":/marevisk/icon.png",
+        kControls,
+        MainWindowCreated,
+        "MainWindow",
+        kSupportQq};
     return definition;
 }
 

@@ -1,12 +1,15 @@
 #include "app/usage_instructions.h"
 
+#include <QCoreApplication>
+
 #include "app/build_settings.h"
 #include "platform/qt/message_box.h"
 
 namespace marevisk {
 
 QString UsageText() {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+               "UsageInstructions",
                "使用说明：\r\n"
                "\r\n"
                "打开软件，输入自定义标题名称。\r\n"

@@ -1,5 +1,6 @@
 #include "files/background_import.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include "platform/io/whole_file.h"
@@ -15,20 +16,22 @@ void ImportBackgroundPicture() {
     FileDialogControl& dialog = Control<FileDialogControl>("通用对话框1");
     // Several patterns in one entry are separated by ';'. The content decides the kind, whatever
     // the name says.
-    dialog.filter = QStringLiteral(
+    //: Pairs of a name and its patterns, separated by '|'; translate the names only.
+    dialog.filter = QCoreApplication::translate(
+        "BackgroundImport",
         "JPG图片|*.jpg|JPEG图片|*.jpeg|GIF图片|*.gif|BMP位图|*.bmp|PNG图片|*.png|WebP图片|*.webp|"
         "HEIC/AVIF图片|*.heic;*.heif;*.avif|"
         "所有支持的图片|*.jpg;*.jpeg;*.gif;*.bmp;*.png;*.webp;*.heic;*.heif;*.avif;*.ico;*.cur;*."
         "pcx|"
         "所有文件|*");
-    dialog.title = QStringLiteral("选择自己喜欢的图片~");
+    dialog.title = QCoreApplication::translate("BackgroundImport", "选择自己喜欢的图片~");
     if (!dialog.open(TheWindow().widget())) return;
 
     Failure why;
     const std::string bytes = ReadWholeFile(dialog.fileName.toStdString(), &why);
     if (!bytes.empty()) why = Control<Canvas>("画板1").setBackgroundPicture(bytes);
     if (!why.failed()) return;
-    ShowWarning(QStringLiteral("无法使用图片“%1”：\n%2")
+    ShowWarning(QCoreApplication::translate("BackgroundImport", "无法使用图片“%1”：\n%2")
                     .arg(QFileInfo(dialog.fileName).fileName(), ErrorWords(why)));
 }
 

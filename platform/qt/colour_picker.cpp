@@ -1,6 +1,7 @@
 #include "platform/qt/colour_picker.h"
 
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
@@ -11,17 +12,27 @@ namespace marevisk {
 namespace {
 
 struct NamedColour {
-    const char* name;
-    Colour colour;  // 0x00BBGGRR
+    const char* name;  // a source text of the "ColourPicker" translation context
+    Colour colour;     // 0x00BBGGRR
 };
 
 constexpr NamedColour kPalette[] = {
-    {"黑色", Colour(0x000000)}, {"白色", Colour(0xffffff)}, {"红色", Colour(0x0000ff)},
-    {"绿色", Colour(0x008000)}, {"蓝色", Colour(0xff0000)}, {"黄色", Colour(0x00ffff)},
-    {"青色", Colour(0xffff00)}, {"品红", Colour(0xff00ff)}, {"橙色", Colour(0x00a5ff)},
-    {"紫色", Colour(0x800080)}, {"粉红", Colour(0xcbc0ff)}, {"棕色", Colour(0x2a2aa5)},
-    {"深红", Colour(0x000080)}, {"深绿", Colour(0x006400)}, {"深蓝", Colour(0x800000)},
-    {"灰色", Colour(0x808080)},
+    {QT_TRANSLATE_NOOP("ColourPicker", "黑色"), Colour(0x000000)},
+    {QT_TRANSLATE_NOOP("ColourPicker", "白色"), Colour(0xffffff)},
+    {QT_TRANSLATE_NOOP("ColourPicker", "红色"), Colour(0x0000ff)},
+    {QT_TRANSLATE_NOOP("ColourPicker", "绿色"), Colour(0x008000)},
+    {QT_TRANSLATE_NOOP("ColourPicker", "蓝色"), Colour(0xff0000)},
+    {QT_TRANSLATE_NOOP("ColourPicker", "黄色"), Colour(0x00ffff)},
+    {QT_TRANSLATE_NOOP("ColourPicker", "青色"), Colour(0xffff00)},
+    {QT_TRANSLATE_NOOP("ColourPicker", "品红"), Colour(0xff00ff)},
+    {QT_TRANSLATE_NOOP("ColourPicker", "橙色"), Colour(0x00a5ff)},
+    {QT_TRANSLATE_NOOP("ColourPicker", "紫色"), Colour(0x800080)},
+    {QT_TRANSLATE_NOOP("ColourPicker", "粉红"), Colour(0xcbc0ff)},
+    {QT_TRANSLATE_NOOP("ColourPicker", "棕色"), Colour(0x2a2aa5)},
+    {QT_TRANSLATE_NOOP("ColourPicker", "深红"), Colour(0x000080)},
+    {QT_TRANSLATE_NOOP("ColourPicker", "深绿"), Colour(0x006400)},
+    {QT_TRANSLATE_NOOP("ColourPicker", "深蓝"), Colour(0x800000)},
+    {QT_TRANSLATE_NOOP("ColourPicker", "灰色"), Colour(0x808080)},
 };
 
 QIcon Swatch(Colour c) {
@@ -38,10 +49,12 @@ QIcon Swatch(Colour c) {
 ColourPicker::ColourPicker(QWidget* parent) : QAbstractButton(parent), menu_(new QMenu(this)) {
     for (const NamedColour& entry : kPalette) {
         const Colour c = entry.colour;
-        menu_->addAction(Swatch(c), QString::fromUtf8(entry.name), this, [this, c] { choose(c); });
+        menu_->addAction(Swatch(c), QCoreApplication::translate("ColourPicker", entry.name), this,
+                         [this, c] { choose(c); });
     }
     menu_->addSeparator();
-    menu_->addAction(QStringLiteral("其他颜色…"), this, [this] { chooseOther(); });
+    menu_->addAction(QCoreApplication::translate("ColourPicker", "其他颜色…"), this,
+                     [this] { chooseOther(); });
     connect(this, &QAbstractButton::clicked, this,
             [this] { menu_->exec(mapToGlobal(QPoint(0, height()))); });
 }
@@ -58,7 +71,7 @@ void ColourPicker::choose(Colour colour) {
 
 void ColourPicker::chooseOther() {
     QColorDialog dialog(QColor::fromRgb(ArgbFromColour(colour_).value), window());
-    dialog.setWindowTitle(QStringLiteral("选择颜色"));
+    dialog.setWindowTitle(QCoreApplication::translate("ColourPicker", "选择颜色"));
     dialog.setOption(QColorDialog::DontUseNativeDialog, !UseDesktopDialogs());
     if (dialog.exec() != QDialog::Accepted) return;
     const QColor c = dialog.selectedColor();

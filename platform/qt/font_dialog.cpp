@@ -1,5 +1,6 @@
 #include "platform/qt/font_dialog.h"
 
+#include <QCoreApplication>
 #include <QFontDialog>
 #include <QGuiApplication>
 #include <QListView>
@@ -19,7 +20,7 @@ class RangedFontDialog : public QFontDialog {
     RangedFontDialog(const QFont& initial, QWidget* owner, int min, int max)
         : QFontDialog(initial, owner), min_(min), max_(max) {
         setOption(QFontDialog::DontUseNativeDialog);
-        setWindowTitle(QStringLiteral("字体"));
+        setWindowTitle(QCoreApplication::translate("FontDialog", "字体"));
         for (QListView* list : findChildren<QListView*>()) {
             auto* model = qobject_cast<QStringListModel*>(list->model());
             if (!model) continue;
@@ -32,8 +33,10 @@ class RangedFontDialog : public QFontDialog {
     void done(int result) override {
         const double size = currentFont().pointSizeF();
         if (result == Accepted && (size < min_ - 1e-9 || size > max_ + 1e-9)) {
-            ShowWarning(QStringLiteral("字号必须在 %1 到 %2 磅之间。").arg(min_).arg(max_),
-                        QStringLiteral("字体"));
+            ShowWarning(QCoreApplication::translate("FontDialog", "字号必须在 %1 到 %2 磅之间。")
+                            .arg(min_)
+                            .arg(max_),
+                        QCoreApplication::translate("FontDialog", "字体"));
             return;
         }
         QFontDialog::done(result);

@@ -1,6 +1,7 @@
 #include "platform/qt/message_box.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QMessageBox>
 
 namespace marevisk {
@@ -8,12 +9,17 @@ namespace {
 
 int Run(QMessageBox::Icon icon, const QString& text, const QString& caption,
         QMessageBox::StandardButtons buttons) {
-    QMessageBox box(icon, caption, text, buttons, QApplication::activeWindow());
+    QMessageBox box(icon, caption.isNull() ? DefaultMessageCaption() : caption, text, buttons,
+                    QApplication::activeWindow());
     box.setWindowModality(Qt::ApplicationModal);
     return box.exec();
 }
 
 }  // namespace
+
+QString DefaultMessageCaption() {
+    return QCoreApplication::translate("MessageBox", "信息：");
+}
 
 void ShowMessage(const QString& text, const QString& caption) {
     Run(QMessageBox::NoIcon, text, caption, QMessageBox::Ok);

@@ -4,13 +4,14 @@
 
 namespace marevisk {
 
-inline const QString kDefaultMessageCaption = QStringLiteral("信息：");
+// The caption a box gets when none is given ("信息：" in the installed language).
+QString DefaultMessageCaption();
 
-// A box without an icon, as the usage text is shown.
-void ShowMessage(const QString& text, const QString& caption = kDefaultMessageCaption);
+// A box without an icon, as the usage text is shown. A null caption: the default one.
+void ShowMessage(const QString& text, const QString& caption = QString());
 // A box with the warning icon, for a failure the user must hear of.
-void ShowWarning(const QString& text, const QString& caption = kDefaultMessageCaption);
+void ShowWarning(const QString& text, const QString& caption = QString());
 // Asks a yes/no question; true for yes.
-bool AskYesNo(const QString& text, const QString& caption = kDefaultMessageCaption);
+bool AskYesNo(const QString& text, const QString& caption = QString());
 
 }  // namespace marevisk

@@ -54,6 +54,12 @@ QString Text(const char* s) {
     return QString::fromUtf8(s ? s : "");
 }
 
+// `s` in the installed language: a source text of `context`, or as written without a context.
+QString Translated(const char* context, const char* s) {
+    if (!context || !s || !*s) return Text(s);
+    return QCoreApplication::translate(context, s);
+}
+
 const char* EventName(Event e) {
     switch (e) {
         case Event::Clicked:
@@ -109,7 +115,10 @@ Window::Window(const WindowDefinition& definition, std::span<const Binding> bind
                                       Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)),
       created_(definition.created) {
     g_window = this;
-    top_->setWindowTitle(Text(definition.caption));
+    context_ = definition.translation_context;
+    QString caption = Translated(context_, definition.caption);
+    if (definition.caption_argument) caption = caption.arg(Text(definition.caption_argument));
+    top_->setWindowTitle(caption);
     top_->setFixedSize(definition.client_width, definition.client_height);
     top_->setWindowIcon(QIcon(Text(definition.icon)));
     std::vector<QWidget*> tab_chain;
@@ -137,7 +146,7 @@ void Window::build(const ControlDef& def) {
     if (!parent) Missing(def.parent);
     QObject* object = nullptr;
     QWidget* widget = nullptr;
-    const QString text = Text(def.text);
+    const QString text = Translated(context_, def.text);
     switch (def.kind) {
         case ControlKind::GroupBox:
             widget = new QGroupBox(text, parent);
@@ -192,7 +201,8 @@ void Window::build(const ControlDef& def) {
         case ControlKind::FileDialog: {
             auto* dialog = new FileDialogControl(parent);
             if (def.style == ControlStyle::PictureDialog) {
-                dialog->filter = QStringLiteral("图片文件(*.jpg)|*.jpg");
+                dialog->filter =
+                    QCoreApplication::translate("FileDialogControl", "图片文件(*.jpg)|*.jpg");
                 dialog->defaultExtension = QStringLiteral(".jpg");
             }
             object = dialog;

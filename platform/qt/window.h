@@ -39,6 +39,7 @@ class Window {
     std::unique_ptr<QWidget> top_;
     std::unordered_map<std::string, QObject*> controls_;
     std::function<void()> created_;
+    const char* context_ = nullptr;  // the definition's translation context
 };
 
 // The window the handlers act on: the one most recently built and not yet destroyed.

@@ -67,11 +67,16 @@ struct Binding {
 };
 
 struct WindowDefinition {
-    const char* caption;
+    const char* caption;  // "%1" in it stands for caption_argument
     int client_width, client_height;
     const char* icon;  // resource path
     std::span<const ControlDef> controls;
     std::function<void()> created;  // once every control exists, before any input
+    // The caption and the controls' texts are sources of this translation context: each shows
+    // translated into the installed language (mark them with QT_TRANSLATE_NOOP and the same
+    // context so that lupdate finds them). nullptr: shown as written.
+    const char* translation_context = nullptr;
+    const char* caption_argument = nullptr;  // not translated; nullptr: the caption has no "%1"
 };
 
 }  // namespace marevisk
