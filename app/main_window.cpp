@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include <QString>
+#include <vector>
 
 #include "app/build_settings.h"
 #include "app/program_state.h"
@@ -9,6 +10,7 @@
 #include "drawing/glow_stroke.h"
 #include "files/background_import.h"
 #include "files/save_placard.h"
+#include "platform/qt/canvas.h"
 #include "platform/qt/edit_box.h"
 #include "titles/font_chooser.h"
 #include "titles/title_drag.h"
@@ -80,55 +82,41 @@ Handler Plain(void (*f)()) {
 Handler ForSlot(void (*f)(int), int k) {
     return [f, k](const EventArgs&) { f(k); };
 }
-Handler Mouse(void (*f)(int, int, int)) {
-    return [f](const EventArgs& e) { f(e.x, e.y, e.keys); };
-}
 
 using E = Event;
 
-// clang-format off
-const Binding kBindings[] = {
-    {"按钮6",       E::Clicked,       Plain(ShowUsageInstructions)},
-    {"编辑框5",     E::TextChanged,   ForSlot(CopyTitleText, 1)},
-    {"编辑框4",     E::TextChanged,   ForSlot(CopyTitleText, 2)},
-    {"编辑框1",     E::TextChanged,   ForSlot(CopyTitleText, 3)},
-    {"编辑框2",     E::TextChanged,   ForSlot(CopyTitleText, 4)},
-    {"编辑框3",     E::TextChanged,   ForSlot(CopyTitleText, 5)},
-    {"颜色选择器1", E::ColourChosen,  ForSlot(CopyTitleColour, 1)},
-    {"颜色选择器2", E::ColourChosen,  ForSlot(CopyTitleColour, 2)},
-    {"颜色选择器3", E::ColourChosen,  ForSlot(CopyTitleColour, 3)},
-    {"颜色选择器4", E::ColourChosen,  ForSlot(CopyTitleColour, 4)},
-    {"颜色选择器5", E::ColourChosen,  ForSlot(CopyTitleColour, 5)},
-    {"按钮2",       E::Clicked,       Plain(AddOneTitle)},
-    {"按钮4",       E::Clicked,       Plain(AddTwoTitles)},
-    {"超级按钮1",   E::Clicked,       ForSlot(ApplyTitleFont, 1)},
-    {"超级按钮2",   E::Clicked,       ForSlot(ApplyTitleFont, 2)},
-    {"超级按钮3",   E::Clicked,       ForSlot(ApplyTitleFont, 3)},
-    {"超级按钮4",   E::Clicked,       ForSlot(ApplyTitleFont, 4)},
-    {"超级按钮5",   E::Clicked,       ForSlot(ApplyTitleFont, 5)},
-    {"透明标签7",   E::LeftPressed,   ForSlot(BeginTitleDrag, 1)},
-    {"透明标签1",   E::LeftPressed,   ForSlot(BeginTitleDrag, 2)},
-    {"透明标签2",   E::LeftPressed,   ForSlot(BeginTitleDrag, 3)},
-    {"透明标签8",   E::LeftPressed,   ForSlot(BeginTitleDrag, 4)},
-    {"透明标签9",   E::LeftPressed,   ForSlot(BeginTitleDrag, 5)},
-    {"透明标签7",   E::LeftReleased,  ForSlot(EndTitleDrag, 1)},
-    {"透明标签1",   E::LeftReleased,  ForSlot(EndTitleDrag, 2)},
-    {"透明标签2",   E::LeftReleased,  ForSlot(EndTitleDrag, 3)},
-    {"透明标签8",   E::LeftReleased,  ForSlot(EndTitleDrag, 4)},
-    {"透明标签9",   E::LeftReleased,  ForSlot(EndTitleDrag, 5)},
-    {"时钟1",       E::Tick,          ForSlot(FollowTitleDrag, 1)},
-    {"时钟2",       E::Tick,          ForSlot(FollowTitleDrag, 2)},
-    {"时钟3",       E::Tick,          ForSlot(FollowTitleDrag, 3)},
-    {"时钟4",       E::Tick,          ForSlot(FollowTitleDrag, 4)},
-    {"时钟5",       E::Tick,          ForSlot(FollowTitleDrag, 5)},
-    {"画板1",       E::RightPressed,  Mouse(BeginStroke)},
-    {"画板1",       E::PointerMoved,  Mouse(ExtendStroke)},
-    {"画板1",       E::RightReleased, Mouse(EndStroke)},
-    {"按钮5",       E::Clicked,       Plain(RenderChipText)},
-    {"按钮1",       E::Clicked,       Plain(ImportBackgroundPicture)},
-    {"按钮3",       E::Clicked,       Plain(SavePlacardPicture)},
-};
-// clang-format on
+// The bindings of one title slot, the same for all five; the slot table names the controls.
+void AddSlotBindings(std::vector<Binding>& bindings, int k) {
+    const TitleSlot& slot = SlotOf(k);
+    bindings.push_back({slot.edit, E::TextChanged, ForSlot(CopyTitleText, k)});
+    bindings.push_back({slot.picker, E::ColourChosen, ForSlot(CopyTitleColour, k)});
+    bindings.push_back({slot.font_button, E::Clicked, ForSlot(ApplyTitleFont, k)});
+    bindings.push_back({slot.label, E::LeftPressed,
+                        [k](const EventArgs&) { BeginTitleDrag(k, DragAnchorOfSlot(k)); }});
+    bindings.push_back({slot.label, E::LeftReleased, ForSlot(EndTitleDrag, k)});
+    bindings.push_back(
+        {slot.timer, E::Tick, [k](const EventArgs&) { FollowTitleDrag(k, DragAnchorOfSlot(k)); }});
+}
+
+std::vector<Binding> MakeBindings() {
+    // clang-format off
+    std::vector<Binding> bindings = {
+        {"按钮6", E::Clicked,       Plain(ShowUsageInstructions)},
+        {"按钮2", E::Clicked,       Plain(AddOneTitle)},
+        {"按钮4", E::Clicked,       Plain(AddTwoTitles)},
+        {"画板1", E::RightPressed,  [](const EventArgs& e) { BeginStroke(ProgramStroke(), e.x, e.y); }},
+        {"画板1", E::PointerMoved,  [](const EventArgs& e) {
+                                        ExtendStroke(ProgramStroke(), Control<Canvas>("画板1"), e.x, e.y);
+                                    }},
+        {"画板1", E::RightReleased, [](const EventArgs&) { EndStroke(ProgramStroke()); }},
+        {"按钮5", E::Clicked,       [](const EventArgs&) { RenderChipText(ProgramTrace()); }},
+        {"按钮1", E::Clicked,       Plain(ImportBackgroundPicture)},
+        {"按钮3", E::Clicked,       [](const EventArgs&) { SavePlacardPicture(PreviewCanvasHandle); }},
+    };
+    // clang-format on
+    for (int k = 1; k <= kTitleSlotCount; ++k) AddSlotBindings(bindings, k);
+    return bindings;
+}
 
 const std::string& Caption() {
     static const std::string caption =
@@ -142,7 +130,8 @@ std::span<const ControlDef> MainWindowControls() {
     return kControls;
 }
 std::span<const Binding> MainWindowBindings() {
-    return kBindings;
+    static const std::vector<Binding> bindings = MakeBindings();
+    return bindings;
 }
 
 const WindowDefinition& MainWindowDefinition() {

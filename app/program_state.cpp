@@ -1,24 +1,37 @@
 #include "app/program_state.h"
 
+#include "titles/title_slots.h"
+
 namespace marevisk {
 
 QWidget* PreviewCanvasHandle = nullptr;
 std::int32_t StrokeActive = 0;
 StrokePoint LastStrokePoint;
-std::int32_t StrokeWidth = 0;
+const std::int32_t StrokeWidth = kStrokeCoreWidth;
 std::unique_ptr<std::vector<StrokePoint>> StrokePointList;
-DragAnchor DragAnchor1, DragAnchor2, DragAnchor3, DragAnchor45;
+std::array<DragAnchor, 4> DragAnchors;
+DragAnchor& DragAnchor1 = DragAnchors[0];
+DragAnchor& DragAnchor2 = DragAnchors[1];
+DragAnchor& DragAnchor3 = DragAnchors[2];
+DragAnchor& DragAnchor45 = DragAnchors[3];
 std::unique_ptr<BitmapObject> SourceBitmap;
 std::unique_ptr<BitmapObject> VisitedBitmap;
 std::int32_t TraceWidth = 0;
 std::int32_t TraceHeight = 0;
-Colour TraceBackground = 0;
+Colour TraceBackground;
+
+namespace {
+
+// Which of DragAnchors each title slot (1..5) uses.
+constexpr int kAnchorOfSlot[kTitleSlotCount + 1] = {-1, 0, 1, 2, 3, 3};
+
+}  // namespace
 
 void CreateProgramState() {
     PreviewCanvasHandle = nullptr;
-    StrokeActive = 0, LastStrokePoint = {}, StrokeWidth = 0;
-    DragAnchor1 = DragAnchor2 = DragAnchor3 = DragAnchor45 = {};
-    TraceWidth = TraceHeight = 0, TraceBackground = 0;
+    StrokeActive = 0, LastStrokePoint = {};
+    DragAnchors.fill({});
+    TraceWidth = TraceHeight = 0, TraceBackground = Colour();
     StrokePointList = std::make_unique<std::vector<StrokePoint>>();
     SourceBitmap = std::make_unique<BitmapObject>();
     VisitedBitmap = std::make_unique<BitmapObject>();
@@ -29,6 +42,18 @@ void ReleaseProgramState() {
     SourceBitmap.reset();
     VisitedBitmap.reset();
     PreviewCanvasHandle = nullptr;
+}
+
+StrokeState ProgramStroke() {
+    return {StrokeActive, LastStrokePoint, *StrokePointList};
+}
+
+TraceState ProgramTrace() {
+    return {*SourceBitmap, *VisitedBitmap, TraceWidth, TraceHeight, TraceBackground};
+}
+
+DragAnchor& DragAnchorOfSlot(int k) {
+    return DragAnchors[std::size_t(kAnchorOfSlot[k])];
 }
 
 }  // namespace marevisk

@@ -1,38 +1,36 @@
 // The program-wide variables: the little state that outlives one event. Each is owned by the
-// handlers that give it meaning; this file only creates and releases them.
+// handlers that give it meaning; this file only creates and releases them. The drawing and
+// title functions never reach for them: the bindings hand them in.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "drawing/glow_stroke.h"
+#include "drawing/trace_step.h"
 #include "platform/pixels/bitmap_object.h"
 #include "platform/pixels/colour.h"
+#include "titles/title_drag.h"
 
 class QWidget;
 
 namespace marevisk {
 
-struct StrokePoint {
-    std::int32_t x = 0, y = 0;
-};
-
-// Where the pointer and a title label were when the title was pressed.
-struct DragAnchor {
-    std::int32_t pointer_x = 0, pointer_y = 0;   // screen pixels
-    std::int32_t label_left = 0, label_top = 0;  // client pixels of the preview
-};
-
 extern QWidget* PreviewCanvasHandle;  // the preview canvas, set once the window exists
 
 extern std::int32_t StrokeActive;
 extern StrokePoint LastStrokePoint;
-extern std::int32_t StrokeWidth;
+// The base pen width of a stroke. Nothing assigns it: 0 for the whole run (kStrokeCoreWidth).
+extern const std::int32_t StrokeWidth;
 extern std::unique_ptr<std::vector<StrokePoint>> StrokePointList;
 
-extern DragAnchor DragAnchor1;
-extern DragAnchor DragAnchor2;
-extern DragAnchor DragAnchor3;
-extern DragAnchor DragAnchor45;  // titles 4 and 5 share one anchor
+// The drag anchors, one array; titles 4 and 5 share the last one (see DragAnchorOfSlot).
+extern std::array<DragAnchor, 4> DragAnchors;
+extern DragAnchor& DragAnchor1;
+extern DragAnchor& DragAnchor2;
+extern DragAnchor& DragAnchor3;
+extern DragAnchor& DragAnchor45;  // titles 4 and 5 share one anchor
 
 extern std::unique_ptr<BitmapObject> SourceBitmap;
 extern std::unique_ptr<BitmapObject> VisitedBitmap;
@@ -44,5 +42,11 @@ extern Colour TraceBackground;
 void CreateProgramState();
 // Releases the point list with its points, then SourceBitmap, then VisitedBitmap.
 void ReleaseProgramState();
+
+// The variables above as the drawing and title functions take them. Only while the state exists.
+StrokeState ProgramStroke();
+TraceState ProgramTrace();
+// The anchor slot k (1..5) saves into.
+DragAnchor& DragAnchorOfSlot(int k);
 
 }  // namespace marevisk

@@ -12,10 +12,20 @@
 namespace marevisk {
 namespace {
 
+// The toolkit's warnings say that something did not happen (a connection, a font, a file):
+// they go to standard error with the critical messages. Debug and info messages are dropped.
 void OnToolkitMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtFatalMsg) FailFatally(message.toLocal8Bit().constData());
-    if (type == QtCriticalMsg)
-        std::fprintf(stderr, "marevisk: %s\n", message.toLocal8Bit().constData());
+    switch (type) {
+        case QtFatalMsg:
+            FailFatally(message.toLocal8Bit().constData());
+        case QtCriticalMsg:
+        case QtWarningMsg:
+            std::fprintf(stderr, "marevisk: %s\n", message.toLocal8Bit().constData());
+            break;
+        case QtDebugMsg:
+        case QtInfoMsg:
+            break;
+    }
 }
 
 }  // namespace
@@ -25,7 +35,7 @@ int RunProgram() {
     static int argc = 1;
     static char name[] = "marevisk";
     static char* argv[] = {name, nullptr};
-    qInstallMessageHandler(OnToolkitMessage);
+    const QtMessageHandler previous = qInstallMessageHandler(OnToolkitMessage);
     std::unique_ptr<QApplication> own;
     if (!QApplication::instance()) own = std::make_unique<QApplication>(argc, argv);
     PrepareToolkit();
@@ -38,7 +48,7 @@ int RunProgram() {
         QApplication::exec();
     }  // closing destroyed the window with its controls and timers
     RunExitRoutine();
-    qInstallMessageHandler(nullptr);
+    qInstallMessageHandler(previous);
     return 0;
 }
 

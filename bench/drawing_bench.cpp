@@ -13,6 +13,7 @@
 #include "drawing/glow_stroke.h"
 #include "platform/codecs/picture_decoder.h"
 #include "platform/io/whole_file.h"
+#include "platform/qt/canvas.h"
 #include "platform/qt/capture.h"
 #include "platform/qt/edit_box.h"
 #include "tests/fixtures/bmp_maker.h"
@@ -24,7 +25,7 @@ namespace {
 void ChipTextOfTwentyCharacters(benchmark::State& state) {
     Control<EditBox>("编辑框6").setText(
         QStringLiteral("芯片字体测试举牌图片自定义标题颜色和字体选择"));
-    for (auto _ : state) RenderChipText();
+    for (auto _ : state) RenderChipText(ProgramTrace());
 }
 BENCHMARK(ChipTextOfTwentyCharacters)->Unit(benchmark::kMillisecond);
 
@@ -39,11 +40,11 @@ void OneMoveOnATenThousandPointStroke(benchmark::State& state) {
     StrokeActive = 1;
     LastStrokePoint = StrokePointList->back();
     for (auto _ : state) {
-        ExtendStroke(140, 200, 0);
+        ExtendStroke(ProgramStroke(), Control<Canvas>("画板1"), 140, 200);
         StrokePointList->pop_back();  // every move sees the same 10,000 points
         LastStrokePoint = StrokePointList->back();
     }
-    EndStroke(0, 0, 0);
+    EndStroke(ProgramStroke());
 }
 BENCHMARK(OneMoveOnATenThousandPointStroke)->Unit(benchmark::kMicrosecond);
 

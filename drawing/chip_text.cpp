@@ -1,6 +1,5 @@
 #include "drawing/chip_text.h"
 
-#include "app/program_state.h"
 #include "drawing/chip_trace.h"
 #include "platform/qt/canvas.h"
 #include "platform/qt/edit_box.h"
@@ -22,13 +21,13 @@ class PreviewTarget : public TraceTarget {
 
 }  // namespace
 
-void RenderChipText() {
+void RenderChipText(const TraceState& trace) {
     Canvas& text_canvas = Control<Canvas>("画板2");
     text_canvas.clear();
     text_canvas.writeText(Control<EditBox>("编辑框6").text());
-    SourceBitmap->loadFromBmp(text_canvas.takePicture());
+    trace.source.loadFromBmp(text_canvas.takePicture());
     PreviewTarget preview(Control<Canvas>("画板1"));
-    TraceChipText(preview);
+    TraceChipText(trace, preview);
 }
 
 }  // namespace marevisk

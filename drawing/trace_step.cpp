@@ -1,17 +1,16 @@
 #include "drawing/trace_step.h"
 
-#include "app/program_state.h"
 #include "drawing/colour_likeness.h"
 
 namespace marevisk {
 
-PixelProbe NextTracePixel(const PixelProbe& current) {
+PixelProbe NextTracePixel(const TraceState& trace, const PixelProbe& current) {
     constexpr double kTolerance = 1e-7;
     const double x = current.x, y = current.y;
     const bool up = y - 1 > kTolerance;
-    const bool down = (y + 1) - TraceHeight < -kTolerance;
+    const bool down = (y + 1) - trace.height < -kTolerance;
     const bool left = x - 1 > kTolerance;
-    const bool right = (x + 1) - TraceWidth < -kTolerance;
+    const bool right = (x + 1) - trace.width < -kTolerance;
     struct Step {
         int dx, dy;
         bool allowed;
@@ -23,9 +22,9 @@ PixelProbe NextTracePixel(const PixelProbe& current) {
     for (const Step& s : order) {
         if (!s.allowed) continue;
         const int nx = current.x + s.dx, ny = current.y + s.dy;
-        const Colour n = SourceBitmap->pixel(nx, ny);
+        const Colour n = trace.source.pixel(nx, ny);
         if (ColourLikeness(current.colour, n, LikenessFactor) != 1) continue;
-        if (VisitedBitmap->pixel(nx, ny) == n) continue;
+        if (trace.visited.pixel(nx, ny) == n) continue;
         return {nx, ny, n};
     }
     return {};

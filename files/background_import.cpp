@@ -13,7 +13,14 @@ namespace marevisk {
 
 void ImportBackgroundPicture() {
     FileDialogControl& dialog = Control<FileDialogControl>("通用对话框1");
-    dialog.filter = QStringLiteral("JPG图片|*.jpg|JPEG图片|*.jpeg|GIF图片|*.gif|BMP位图|*.bmp");
+    // Several patterns in one entry are separated by ';'. The content decides the kind, whatever
+    // the name says.
+    dialog.filter = QStringLiteral(
+        "JPG图片|*.jpg|JPEG图片|*.jpeg|GIF图片|*.gif|BMP位图|*.bmp|PNG图片|*.png|WebP图片|*.webp|"
+        "HEIC/AVIF图片|*.heic;*.heif;*.avif|"
+        "所有支持的图片|*.jpg;*.jpeg;*.gif;*.bmp;*.png;*.webp;*.heic;*.heif;*.avif;*.ico;*.cur;*."
+        "pcx|"
+        "所有文件|*");
     dialog.title = QStringLiteral("选择自己喜欢的图片~");
     if (!dialog.open(TheWindow().widget())) return;
 

@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 
-#include "app/program_state.h"
 #include "platform/io/whole_file.h"
 #include "platform/qt/capture.h"
 #include "platform/qt/error_words.h"
@@ -18,7 +17,7 @@ QString SaveTarget(const QString& chosen) {
                : chosen + QStringLiteral(".jpg");
 }
 
-void SavePlacardPicture() {
+void SavePlacardPicture(QWidget* preview) {
     FileDialogControl& dialog = Control<FileDialogControl>("通用对话框2");
     dialog.mode = FileDialogControl::Mode::Save;
     dialog.title = QStringLiteral("保存举牌图");
@@ -31,7 +30,7 @@ void SavePlacardPicture() {
                   QStringLiteral("保存举牌图")))
         return;
 
-    const std::string bytes = CaptureWindow(PreviewCanvasHandle, kPlacardWidth, kPlacardHeight);
+    const std::string bytes = CaptureWindow(preview, kPlacardWidth, kPlacardHeight);
     Failure why;
     if (!WriteWholeFile(target.toStdString(), bytes, &why))
         ShowWarning(QStringLiteral("无法保存“%1”：\n%2").arg(target, ErrorWords(why)));

@@ -3,6 +3,8 @@
 #pragma once
 #include <QString>
 
+class QWidget;
+
 namespace marevisk {
 
 inline constexpr int kPlacardWidth = 222;
@@ -11,6 +13,7 @@ inline constexpr int kPlacardHeight = 389;
 // The file a chosen name is written to: ".jpg" is added unless the name already ends in it.
 QString SaveTarget(const QString& chosen);
 
-void SavePlacardPicture();
+// Asks for a name and writes `preview` as it looks; a missing preview writes nothing.
+void SavePlacardPicture(QWidget* preview);
 
 }  // namespace marevisk

@@ -35,17 +35,19 @@ int main(int argc, char** argv) {
     std::vector<std::uint32_t> colours, indices;
     std::vector<std::uint8_t> bytes;
     for (std::size_t i = 0; i < img.pixels.size(); ++i) {
-        colours.push_back(ColourFromArgb(img.pixels[i]));
+        colours.push_back(ColourFromArgb(img.pixels[i]).value);
         indices.push_back(std::uint32_t(i % 4));
         bytes.push_back(std::uint8_t(i % 4));
     }
-    const std::vector<Colour> palette = {0x000000, 0xffffff, 0x0000ff, 0x00ff00};
+    const std::vector<Colour> palette = {Colour(0x000000), Colour(0xffffff), Colour(0x0000ff),
+                                         Colour(0x00ff00)};
     struct Bmp {
         const char* name;
         BmpSpec spec;
     };
     const Bmp bmps[] = {
-        {"1bit.bmp", {9, 7, 1, false, false, false, BmpSpec::None, {0, 0xffffff}}},
+        {"1bit.bmp", {9, 7, 1, false, false, false, BmpSpec::None, {Colour(0), Colour(0xffffff)}}},
+        {"2bit.bmp", {9, 7, 2, false, false, false, BmpSpec::None, palette}},
         {"4bit.bmp", {9, 7, 4, false, false, false, BmpSpec::None, palette}},
         {"8bit.bmp", {9, 7, 8, false, false, false, BmpSpec::None, palette}},
         {"core.bmp", {9, 7, 8, false, true, false, BmpSpec::None, palette}},
@@ -65,6 +67,11 @@ int main(int argc, char** argv) {
         Put(pictures, b.name, file);
         if (b.spec.rle == BmpSpec::None) Put(bitmaps, b.name, file);
     }
+    // One row of RLE8 ended by end-of-picture, with no end of line before it.
+    std::string one_row = MakeBmp({9, 1, 8, false, false, false, BmpSpec::Rle8, palette},
+                                  std::vector<std::uint32_t>(9, 2));
+    one_row.replace(one_row.size() - 4, 4, std::string("\0\x01", 2));
+    Put(pictures, "rle8_one_row.bmp", one_row);
     Put(pictures, "baseline.jpg", MakeJpeg(img));
     Put(pictures, "progressive.jpg", MakeJpeg(img, {true}));
     Put(pictures, "grey.jpg", MakeJpeg(img, {false, true}));
@@ -86,7 +93,7 @@ int main(int argc, char** argv) {
     for (int x = 3; x < 30; ++x) text.row(5)[x] = text.row(6)[x] = MakeArgb(20, 20, 20);
     for (int y = 2; y < 10; ++y) text.row(y)[10] = text.row(y)[25] = MakeArgb(90, 90, 90);
     std::vector<std::uint32_t> text_px;
-    for (Argb p : text.pixels) text_px.push_back(ColourFromArgb(p));
+    for (Argb p : text.pixels) text_px.push_back(ColourFromArgb(p).value);
     Put(bitmaps, "text.bmp", MakeBmp({40, 12, 24}, text_px));
     return 0;
 }

@@ -8,7 +8,15 @@ build=$1 seconds=$2 work=${3:-$1/fuzz-work}
 here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$work"
 "$build/bin/make_seeds" "$work/seeds"
+# PNG, WebP, HEIC and AVIF seeds: the committed fixtures from other programs' encoders.
+modern=$here/../tests/fixtures/files/modern
+for kind in png webp heif; do mkdir -p "$work/seeds/$kind"; done
+cp "$modern"/*.png "$work/seeds/png/"
+cp "$modern"/*.webp "$work/seeds/webp/"
+cp "$modern"/*.heic "$modern"/*.avif "$work/seeds/heif/"
+cp "$modern"/*.png "$modern"/*.webp "$modern"/*.heic "$modern"/*.avif "$work/seeds/picture/"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=32:detect_leaks=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$here/lsan.supp}
 run() {
   local target=$1 seeds=$2; shift 2
   mkdir -p "$work/corpus/$target" "$work/crashes/$target"
@@ -23,6 +31,9 @@ run() {
 }
 status=0
 run picture_fuzzer "$work/seeds/picture" -dict="$here/picture.dict" || status=1
+run png_fuzzer "$work/seeds/png" -dict="$here/picture.dict" || status=1
+run webp_fuzzer "$work/seeds/webp" -dict="$here/picture.dict" || status=1
+run heif_fuzzer "$work/seeds/heif" -dict="$here/picture.dict" || status=1
 run bitmap_trace_fuzzer "$work/seeds/bitmap" || status=1
 run bmp_writer_fuzzer "" || status=1
 exit $status

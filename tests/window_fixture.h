@@ -16,6 +16,7 @@
 #include "app/program_state.h"
 #include "platform/qt/canvas.h"
 #include "platform/qt/window.h"
+#include "tests/qt_warnings.h"
 
 namespace marevisk::testing {
 

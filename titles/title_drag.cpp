@@ -2,7 +2,6 @@
 
 #include <QCursor>
 
-#include "app/program_state.h"
 #include "platform/qt/timer.h"
 #include "platform/qt/transparent_label.h"
 #include "platform/qt/window.h"
@@ -13,23 +12,9 @@ namespace {
 
 constexpr int kDragPeriodMs = 50;
 
-DragAnchor& AnchorOf(int k) {
-    switch (k) {
-        case 1:
-            return DragAnchor1;
-        case 2:
-            return DragAnchor2;
-        case 3:
-            return DragAnchor3;
-        default:
-            return DragAnchor45;  // titles 4 and 5 share one anchor
-    }
-}
-
 }  // namespace
 
-void BeginTitleDrag(int k) {
-    DragAnchor& a = AnchorOf(k);
+void BeginTitleDrag(int k, DragAnchor& a) {
     const TransparentLabel& label = Control<TransparentLabel>(SlotOf(k).label);
     a.pointer_x = QCursor::pos().x();
     a.pointer_y = QCursor::pos().y();
@@ -42,8 +27,7 @@ void EndTitleDrag(int k) {
     Control<Timer>(SlotOf(k).timer).setPeriod(0);
 }
 
-void FollowTitleDrag(int k) {
-    const DragAnchor& a = AnchorOf(k);
+void FollowTitleDrag(int k, const DragAnchor& a) {
     TransparentLabel& label = Control<TransparentLabel>(SlotOf(k).label);
     const double dx = double(QCursor::pos().x()) - a.pointer_x;
     label.setLeft(int(a.label_left + dx));

@@ -1,6 +1,7 @@
 #include "titles/title_slots.h"
 
 #include <QPushButton>
+#include <iterator>
 
 #include "platform/qt/colour_picker.h"
 #include "platform/qt/edit_box.h"
@@ -10,7 +11,7 @@
 namespace marevisk {
 namespace {
 
-constexpr TitleSlot kSlots[5] = {
+constexpr TitleSlot kSlots[] = {
     {"透明标签7", "编辑框5", "颜色选择器1", "超级按钮1", "时钟1", "透明标签5"},
     {"透明标签1", "编辑框4", "颜色选择器2", "超级按钮2", "时钟2", "透明标签4"},
     {"透明标签2", "编辑框1", "颜色选择器3", "超级按钮3", "时钟3", "透明标签3"},
@@ -18,27 +19,36 @@ constexpr TitleSlot kSlots[5] = {
     {"透明标签9", "编辑框3", "颜色选择器5", "超级按钮5", "时钟5", "透明标签11"},
 };
 
-void SetTop(const char* control, int top) {
-    QWidget& w = Control<QWidget>(control);
-    w.move(w.x(), top);
-}
-
 void ShowRow(const TitleSlot& slot) {
     for (const char* name : {slot.caption, slot.edit, slot.picker, slot.font_button})
         Control<QWidget>(name).setVisible(true);
 }
 
-// The add buttons go below the revealed rows, and the picture row below them.
+// Where the add buttons and the picture row go once a fourth or fifth title row shows: below
+// the revealed rows, so that row 5 never lies on the picture button. Tops in client pixels of
+// "分组框1"; left, size and everything else stay.
+struct ControlTop {
+    const char* control;
+    int top;
+};
+constexpr ControlTop kLayoutWithAddedTitles[] = {
+    {"按钮2", 183},
+    {"按钮4", 183},
+    {"透明标签6", 215},
+    {"按钮1", 212},
+};
+
 void MoveButtonsAndPictureRowDown() {
-    SetTop("按钮2", 183);
-    SetTop("按钮4", 183);
-    SetTop("透明标签6", 215);
-    SetTop("按钮1", 212);
+    for (const ControlTop& place : kLayoutWithAddedTitles) {
+        QWidget& w = Control<QWidget>(place.control);
+        w.move(w.x(), place.top);
+    }
 }
 
 }  // namespace
 
 const TitleSlot& SlotOf(int k) {
+    static_assert(std::size(kSlots) == kTitleSlotCount);
     return kSlots[k - 1];
 }
 

@@ -13,7 +13,9 @@ struct TitleSlot {
     const char* caption;
 };
 
-// Slot k (1..5).
+inline constexpr int kTitleSlotCount = 5;
+
+// Slot k (1..kTitleSlotCount).
 const TitleSlot& SlotOf(int k);
 
 // Label text := the content of slot k's edit box.

@@ -11,10 +11,16 @@ cd "$(dirname "$0")/.."
 packages=(
   cmake make g++ pkg-config
   qt6-base-dev libjpeg-dev libgif-dev libpng-dev  # toolkit and picture libraries
+  qt6-tools-dev qt6-l10n-tools               # translations (CMake's LinguistTools, lrelease, lupdate)
+  libwebp-dev libheif-dev                    # WebP, HEIC and AVIF pictures
+  webp libheif-examples                      # tests/fixtures/files/make_modern.sh
   fonts-noto-cjk fonts-comic-neue            # Chinese text and the title font
   libgtest-dev libbenchmark-dev              # tests and benchmarks
   clang libclang-rt-dev clang-format         # fuzzers, code layout
   valgrind                                   # leak check of a whole run
+  desktop-file-utils appstream man-db        # checks of the installed tree
+  dpkg-dev file lintian                      # the Debian package: shlibdeps, its checks
+  imagemagick netpbm python3-pil libjpeg-turbo-progs  # tests/fixtures/files/make_classic.sh
 )
 
 install_missing() {

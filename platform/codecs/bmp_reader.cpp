@@ -34,26 +34,40 @@ struct Header {
     std::size_t palette_at = 0;   // offset of the colour table in the data
     int palette_entry = 4;        // 3 for core headers
     long long colours_used = 0;
+    std::size_t table_entries = 0;  // colour table entries stored: biClrUsed when it is set
     Mask r, g, b, a;
 };
 
+// Depths the reader decodes: the writable ones, and 2 bits (four-colour palettes).
+bool ReadableDepth(int bpp) {
+    return IsBmpDepth(bpp) || bpp == 2;
+}
+
+// Reads the info header. Refuses with kCutOff when the data ends inside it, kUnsupported for
+// compressions we do not decode (OS/2 Huffman, JPEG or PNG inside a BMP).
 bool ReadHeader(Bytes dib, Header& h, ErrorCode& error) {
     h.header_size = U32LE(dib, 0);
-    if (h.header_size == 12 && HasBytes(dib, 0, 12)) {
+    if (!HasBytes(dib, 0, 4)) return error = ErrorCode::kCutOff, false;
+    const bool core = h.header_size == 12;
+    if (!core && (h.header_size < 40 || h.header_size > 4096))
+        return error = ErrorCode::kDamaged, false;
+    if (!HasBytes(dib, 0, h.header_size)) return error = ErrorCode::kCutOff, false;
+    if (core) {
         h.width = U16LE(dib, 4), h.height = U16LE(dib, 6), h.bpp = int(U16LE(dib, 10));
         h.palette_entry = 3;
-    } else if (h.header_size >= 40 && h.header_size <= 4096 && HasBytes(dib, 0, h.header_size)) {
+    } else {
         h.width = I32LE(dib, 4), h.height = I32LE(dib, 8), h.bpp = int(U16LE(dib, 14));
         h.compression = U32LE(dib, 16);
         h.colours_used = U32LE(dib, 32);
-    } else {
-        return error = ErrorCode::kDamaged, false;
     }
     h.palette_at = h.header_size;
-    if (h.compression == kBitFields || h.compression == kAlphaBitFields) {
+    const bool bit_fields = h.compression == kBitFields || h.compression == kAlphaBitFields;
+    // Compression 3 at one bit is OS/2 Huffman coding; bit fields exist at 16 and 32 bits only.
+    if (bit_fields && h.bpp != 16 && h.bpp != 32) return error = ErrorCode::kUnsupported, false;
+    if (bit_fields) {
         const bool in_header = h.header_size >= 52;
         const std::size_t at = 40;
-        if (!in_header && !HasBytes(dib, at, 12)) return error = ErrorCode::kDamaged, false;
+        if (!in_header && !HasBytes(dib, at, 12)) return error = ErrorCode::kCutOff, false;
         h.r = Mask(U32LE(dib, at)), h.g = Mask(U32LE(dib, at + 4)), h.b = Mask(U32LE(dib, at + 8));
         const bool has_alpha = h.header_size >= 56 || h.compression == kAlphaBitFields;
         if (has_alpha) h.a = Mask(U32LE(dib, at + 12));
@@ -65,23 +79,26 @@ bool ReadHeader(Bytes dib, Header& h, ErrorCode& error) {
     }
     const long long height = h.height < 0 ? -h.height : h.height;
     if (!SizeAllowed(h.width, height, error)) return false;
-    if (!IsBmpDepth(h.bpp)) return error = ErrorCode::kDamaged, false;
+    if (!ReadableDepth(h.bpp)) return error = ErrorCode::kDamaged, false;
     const bool compressed = h.compression == kRle8 || h.compression == kRle4;
     if ((h.compression == kRle8 && h.bpp != 8) || (h.compression == kRle4 && h.bpp != 4))
         return error = ErrorCode::kDamaged, false;
-    if (!compressed && h.compression != kRgb && h.compression != kBitFields &&
-        h.compression != kAlphaBitFields)
-        return error = ErrorCode::kNotAPicture, false;
+    if (!compressed && h.compression != kRgb && !bit_fields)
+        return error = ErrorCode::kUnsupported, false;
+    if (h.bpp <= 8) {
+        const long long max = 1LL << h.bpp;
+        h.table_entries =
+            std::size_t(h.colours_used > 0 && h.colours_used < max ? h.colours_used : max);
+    }
     return true;
 }
 
+// All 2^bpp colours; indices past the stored table show black.
 std::vector<Argb> ReadPalette(Bytes dib, const Header& h) {
     if (h.bpp > 8) return {};
-    const long long max = 1LL << h.bpp;
-    long long n = h.colours_used > 0 && h.colours_used < max ? h.colours_used : max;
-    std::vector<Argb> palette(std::size_t(max), 0xff000000u);  // indices past the table: black
-    for (long long i = 0; i < n; ++i) {
-        const std::size_t at = h.palette_at + std::size_t(i) * std::size_t(h.palette_entry);
+    std::vector<Argb> palette(std::size_t(1) << h.bpp, 0xff000000u);
+    for (std::size_t i = 0; i < h.table_entries; ++i) {
+        const std::size_t at = h.palette_at + i * std::size_t(h.palette_entry);
         if (!HasBytes(dib, at, 3)) break;
         palette[std::size_t(i)] =
             MakeArgb(int(U8(dib, at + 2)), int(U8(dib, at + 1)), int(U8(dib, at)));
@@ -106,6 +123,9 @@ long long ReadRows(Bytes pixels, const Header& h, const std::vector<Argb>& palet
             switch (h.bpp) {
                 case 1:
                     c = palette[(p[x >> 3] >> (7 - (x & 7))) & 1];
+                    break;
+                case 2:
+                    c = palette[(p[x >> 2] >> (6 - 2 * (x & 3))) & 3];
                     break;
                 case 4:
                     c = palette[(p[x >> 1] >> ((x & 1) ? 0 : 4)) & 15];
@@ -187,9 +207,11 @@ long long ReadRle(Bytes pixels, const Header& h, const std::vector<Argb>& palett
             at += (bytes + 1) & ~std::size_t(1);
         }
     }
-    const long long complete = row;
-    if (row < rows && x > 0) emit();  // the line in progress shows as far as it got
-    return complete > 0 ? complete : (x > 0 ? 1 : 0);
+    // The line in progress shows as far as it got, even when no end of line came before the
+    // data ended (a one-row picture ending in end-of-picture, or in nothing).
+    const bool partial = row < rows && x > 0;
+    if (partial) emit();
+    return row;
 }
 
 bool DecodeDibAt(Bytes dib, std::size_t pixel_at, PictureSink& sink, ErrorCode& error,
@@ -207,13 +229,13 @@ bool DecodeDibAt(Bytes dib, std::size_t pixel_at, PictureSink& sink, ErrorCode& 
     }
     if (depth) *depth = h.bpp;
     const std::vector<Argb> palette = ReadPalette(dib, h);
-    if (pixel_at == 0) pixel_at = h.palette_at + palette.size() * std::size_t(h.palette_entry);
-    if (pixel_at > dib.size()) return error = ErrorCode::kDamaged, false;
+    if (pixel_at == 0) pixel_at = h.palette_at + h.table_entries * std::size_t(h.palette_entry);
+    if (pixel_at > dib.size()) return error = ErrorCode::kCutOff, false;
     if (options.strict && !compressed) {
         // Everything must be there: check before the sink takes memory for it.
         const unsigned long long stride = ((unsigned long long)h.width * h.bpp + 31) / 32 * 4;
         if (stride * (unsigned long long)rows > dib.size() - pixel_at)
-            return error = ErrorCode::kDamaged, false;
+            return error = ErrorCode::kCutOff, false;
     }
     if (!sink.declare(int(h.width), int(rows), Orientation{}))
         return error = ErrorCode::kTooLarge, false;
@@ -221,7 +243,7 @@ bool DecodeDibAt(Bytes dib, std::size_t pixel_at, PictureSink& sink, ErrorCode& 
     const Bytes pixels = dib.substr(pixel_at);
     const long long done = compressed ? ReadRle(pixels, h, palette, sink, rows)
                                       : ReadRows(pixels, h, palette, sink, rows, options.alpha32);
-    if (done == 0 || (options.strict && done < rows)) return error = ErrorCode::kDamaged, false;
+    if (done == 0 || (options.strict && done < rows)) return error = ErrorCode::kCutOff, false;
     return true;
 }
 
@@ -229,8 +251,9 @@ bool DecodeDibAt(Bytes dib, std::size_t pixel_at, PictureSink& sink, ErrorCode& 
 
 bool DecodeBmp(Bytes data, PictureSink& sink, ErrorCode& error, const BmpOptions& options,
                int* depth) {
-    if (!HasBytes(data, 0, 18) || data[0] != 'B' || data[1] != 'M')
+    if (!HasBytes(data, 0, 2) || data[0] != 'B' || data[1] != 'M')
         return error = ErrorCode::kNotAPicture, false;
+    if (!HasBytes(data, 0, 18)) return error = ErrorCode::kCutOff, false;
     const Bytes dib = data.substr(14);
     std::size_t off = U32LE(data, 10);
     // A broken offset falls back to "right after the colour table".
@@ -249,7 +272,7 @@ bool ReadDibLayout(Bytes dib, DibLayout& layout) {
     layout.width = int(h.width);
     layout.height = int(h.height);
     layout.bpp = h.bpp;
-    layout.pixel_offset = h.palette_at + ReadPalette(dib, h).size() * std::size_t(h.palette_entry);
+    layout.pixel_offset = h.palette_at + h.table_entries * std::size_t(h.palette_entry);
     layout.stride = std::size_t(((long long)h.width * h.bpp + 31) / 32 * 4);
     return true;
 }

@@ -1,5 +1,6 @@
-// Windows BMP pictures: core and info headers (up to V5), 1/4/8/16/24/32 bits per pixel,
-// bottom-up or top-down rows, bit-field masks, RLE4 and RLE8.
+// Windows BMP pictures: core and info headers (up to V5), 1/2/4/8/16/24/32 bits per pixel,
+// bottom-up or top-down rows, bit-field masks (16 and 32 bits), RLE4 and RLE8. A colour table
+// holds biClrUsed entries when that is set, 2^bpp otherwise.
 #pragma once
 #include <string>
 
@@ -14,7 +15,7 @@ struct BmpOptions {
     bool alpha32 = false;          // 32-bit rows carry alpha in their fourth byte (icons)
 };
 
-// Bits per pixel a BMP may have.
+// Bits per pixel a BMP may be written with (the reader also takes 2).
 constexpr bool IsBmpDepth(int bpp) {
     return bpp == 1 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32;
 }
@@ -23,13 +24,16 @@ constexpr bool IsBmpDepth(int bpp) {
 struct DibLayout {
     int width = 0, height = 0;  // height as stored; for icons twice the picture's
     int bpp = 0;
-    std::size_t pixel_offset = 0;  // after the header, masks and colour table
+    std::size_t pixel_offset = 0;  // after the header, masks and the stored colour table
     std::size_t stride = 0;        // bytes of one stored row
 };
 bool ReadDibLayout(Bytes dib, DibLayout& layout);
 
-// Decodes `data` into `sink`. Returns false and sets `error` when the data is refused.
-// `depth`, when given, receives the bits per pixel of the picture.
+// Decodes `data` into `sink`. Returns false and sets `error` when the data is refused:
+// kUnsupported for OS/2 Huffman (compression 3 below 16 bits) and other compressions we do not
+// decode, kCutOff when the data ends before any row, kDamaged when it contradicts itself.
+// Unless `strict`, a picture cut short delivers the rows that arrived (RLE: up to the last pixel
+// decoded). `depth`, when given, receives the bits per pixel of the picture.
 bool DecodeBmp(Bytes data, PictureSink& sink, ErrorCode& error, const BmpOptions& options = {},
                int* depth = nullptr);
 

@@ -44,25 +44,31 @@ bool ReadExtension(GifFileType* gif, int& transparent) {
     return true;
 }
 
+// Why giflib stopped: the data ran out, memory did, or the data contradicts itself.
+ErrorCode Reason(int gif_error) {
+    if (gif_error == D_GIF_ERR_READ_FAILED) return ErrorCode::kCutOff;
+    if (gif_error == D_GIF_ERR_NOT_ENOUGH_MEM) return ErrorCode::kTooMuchMemory;
+    return ErrorCode::kDamaged;
+}
+
 }  // namespace
 
 bool DecodeGif(Bytes data, PictureSink& sink, ErrorCode& error) {
     Source source{data};
     int gif_error = 0;
     std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&source, Read, &gif_error));
-    if (!gif) return error = ErrorCode::kDamaged, false;
+    if (!gif) return error = Reason(gif_error), false;
     int transparent = -1;
     for (;;) {
         GifRecordType type = UNDEFINED_RECORD_TYPE;
-        if (DGifGetRecordType(gif.get(), &type) != GIF_OK)
-            return error = ErrorCode::kDamaged, false;
+        if (DGifGetRecordType(gif.get(), &type) != GIF_OK) return error = Reason(gif->Error), false;
         if (type == TERMINATE_RECORD_TYPE) return error = ErrorCode::kDamaged, false;
         if (type == EXTENSION_RECORD_TYPE) {
-            if (!ReadExtension(gif.get(), transparent)) return error = ErrorCode::kDamaged, false;
+            if (!ReadExtension(gif.get(), transparent)) return error = Reason(gif->Error), false;
             continue;
         }
         if (type != IMAGE_DESC_RECORD_TYPE) continue;
-        if (DGifGetImageDesc(gif.get()) != GIF_OK) return error = ErrorCode::kDamaged, false;
+        if (DGifGetImageDesc(gif.get()) != GIF_OK) return error = Reason(gif->Error), false;
         break;
     }
     const GifImageDesc& frame = gif->Image;
@@ -96,7 +102,7 @@ bool DecodeGif(Bytes data, PictureSink& sink, ErrorCode& error) {
                   step = frame.Interlace ? steps[pass] : 1;
         for (long long r = start; r < fh; r += step) {
             if (DGifGetLine(gif.get(), indices.data(), int(fw)) != GIF_OK)
-                return delivered > 0 || (error = ErrorCode::kDamaged, false);
+                return delivered > 0 || (error = Reason(gif->Error), false);
             const long long y = fy + r;
             if (y < 0 || y >= sh) continue;
             for (long long x = 0; x < fw; ++x) {

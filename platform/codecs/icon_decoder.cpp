@@ -1,11 +1,10 @@
 #include "platform/codecs/icon_decoder.h"
 
-#include <png.h>
-
 #include <vector>
 
 #include "platform/codecs/bmp_reader.h"
 #include "platform/codecs/image_sink.h"
+#include "platform/codecs/png_decoder.h"
 
 namespace marevisk {
 namespace {
@@ -32,26 +31,33 @@ bool Describe(Bytes data, Entry& e) {
     return e.width > 0 && e.height > 0 && e.width <= kMaxIconSide && e.height <= kMaxIconSide;
 }
 
-bool DecodePng(Bytes data, Image& out) {
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&png, data.data(), data.size())) return false;
-    if (png.width == 0 || png.height == 0 || png.width > kMaxIconSide ||
-        png.height > kMaxIconSide) {
-        png_image_free(&png);
-        return false;
-    }
-    png.format = PNG_FORMAT_BGRA;  // little-endian 0xAARRGGBB
-    out = Image(int(png.width), int(png.height), 0);
-    if (!png_image_finish_read(&png, nullptr, out.pixels.data(), 0, nullptr)) {
-        png_image_free(&png);
-        return false;
-    }
+// Entry sizes were checked against kMaxIconSide by Describe, from the same IHDR.
+bool DecodePngEntry(Bytes data, Image& out) {
+    ImageSink pixels;
+    ErrorCode error = ErrorCode::kNone;
+    if (!DecodePng(data, pixels, error)) return false;
+    out = std::move(pixels.image);
     return true;
 }
 
+// Keeps the colour rows and notes which of them arrived.
+class ColourRows : public ImageSink {
+  public:
+    void begin(int w, int h) override {
+        ImageSink::begin(w, h);
+        arrived.assign(std::size_t(std::max(h, 0)), false);
+    }
+    void row(int y, const Argb* px) override {
+        ImageSink::row(y, px);
+        if (y >= 0 && y < image.height) arrived[std::size_t(y)] = true;
+    }
+    std::vector<bool> arrived;
+};
+
+// The colour rows, then transparency from alpha (32 bits) or the AND mask. Rows that never
+// arrived stay transparent; a colour row whose mask is missing shows opaque.
 bool DecodeDibWithMask(Bytes dib, Image& out, ErrorCode& error) {
-    ImageSink colours;
+    ColourRows colours;
     if (!DecodeIconDib(dib, colours, error)) return false;
     out = std::move(colours.image);
     DibLayout layout;
@@ -66,6 +72,10 @@ bool DecodeDibWithMask(Bytes dib, Image& out, ErrorCode& error) {
     for (int y = 0; y < out.height; ++y) {
         const std::size_t row_at = mask_at + mask_stride * std::size_t(out.height - 1 - y);
         Argb* row = out.row(y);
+        if (!colours.arrived[std::size_t(y)]) {
+            std::fill_n(row, out.width, 0u);
+            continue;
+        }
         for (int x = 0; x < out.width; ++x) {
             const bool clear = HasBytes(dib, row_at + std::size_t(x / 8), 1) &&
                                ((U8(dib, row_at + std::size_t(x / 8)) >> (7 - x % 8)) & 1);
@@ -80,22 +90,31 @@ bool DecodeDibWithMask(Bytes dib, Image& out, ErrorCode& error) {
 bool DecodeIcon(Bytes data, PictureSink& sink, ErrorCode& error) {
     const std::size_t count = U16LE(data, 4);
     Entry best;
-    bool found = false;
+    bool found = false, past_end = false;
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t at = 6 + 16 * i;
-        if (!HasBytes(data, at, 16)) break;
-        const std::size_t size = U32LE(data, at + 8), offset = U32LE(data, at + 12);
-        if (offset >= data.size()) continue;
+        if (!HasBytes(data, at, 16)) {
+            past_end = true;
+            break;
+        }
+        // The directory's byte count is not trusted: writers often leave out the mask. An entry
+        // reads on to the end of the file, taking what its header says it needs.
+        const std::size_t offset = U32LE(data, at + 12);
+        if (offset >= data.size()) {
+            past_end = true;
+            continue;
+        }
         Entry e;
-        e.data = data.substr(offset, size);
+        e.data = data.substr(offset);
         if (!Describe(e.data, e)) continue;
         if (!found || e.width * e.height > best.width * best.height ||
             (e.width * e.height == best.width * best.height && e.bpp > best.bpp))
             best = e, found = true;
     }
-    if (!found) return error = ErrorCode::kDamaged, false;
+    if (!found) return error = past_end ? ErrorCode::kCutOff : ErrorCode::kDamaged, false;
     Image picture;
-    if (best.png ? !DecodePng(best.data, picture) : !DecodeDibWithMask(best.data, picture, error))
+    if (best.png ? !DecodePngEntry(best.data, picture)
+                 : !DecodeDibWithMask(best.data, picture, error))
         return error = error == ErrorCode::kNone ? ErrorCode::kDamaged : error, false;
     if (!sink.declare(picture.width, picture.height, Orientation{}))
         return error = ErrorCode::kTooLarge, false;

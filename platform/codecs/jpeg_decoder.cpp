@@ -3,6 +3,7 @@
 // clang-format off
 #include <cstdio>
 #include <jpeglib.h>
+#include <jerror.h>
 // clang-format on
 
 #include <algorithm>
@@ -18,12 +19,18 @@ struct ErrorManager {
     jpeg_error_mgr base;
     std::jmp_buf jump;
     bool too_many_scans;
+    bool ran_out;  // the data ended early; libjpeg went on with an invented end of picture
 };
 
 [[noreturn]] void OnError(j_common_ptr cinfo) {
     std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
 }
-void OnMessage(j_common_ptr, int) {}  // warnings (a truncated file among them) are not shown
+// Warnings are not shown; the one that says the data ended is remembered.
+void OnMessage(j_common_ptr cinfo, int level) {
+    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF)
+        reinterpret_cast<ErrorManager*>(cinfo->err)->ran_out = true;
+}
+
 void OnOutput(j_common_ptr) {}
 
 void OnProgress(j_common_ptr cinfo) {
@@ -45,6 +52,9 @@ struct Job {
     bool declared;
 };
 
+// Why libjpeg stopped, for a picture of which no row was decoded.
+ErrorCode Reason(const Job& job);
+
 int OrientationOf(j_decompress_ptr cinfo) {
     for (jpeg_saved_marker_ptr m = cinfo->marker_list; m; m = m->next) {
         if (m->marker != JPEG_APP0 + 1) continue;
@@ -61,10 +71,7 @@ bool Run(Job& job, Bytes data, PictureSink& sink, ErrorCode& error) {
     jpeg_decompress_struct& cinfo = job.cinfo;
     if (setjmp(job.err.jump)) {
         jpeg_destroy_decompress(&cinfo);
-        if (job.err.too_many_scans && job.rows_done == 0)
-            error = ErrorCode::kDamaged;
-        else if (job.rows_done == 0)
-            error = job.declared ? ErrorCode::kDamaged : ErrorCode::kNotAPicture;
+        if (job.rows_done == 0) error = Reason(job);
         return job.rows_done > 0;  // a picture cut short shows what decoded
     }
     jpeg_create_decompress(&cinfo);
@@ -79,6 +86,13 @@ bool Run(Job& job, Bytes data, PictureSink& sink, ErrorCode& error) {
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
+    // The header ends at the first scan's header: with no byte after it, libjpeg would invent a
+    // grey picture out of nothing.
+    if (job.err.ran_out || cinfo.src->bytes_in_buffer == 0) {
+        error = ErrorCode::kCutOff;
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
     // A progressive picture keeps all its coefficients, 128 bytes for each 8 x 8 block of every
     // component; refuse what would pass the memory cap before libjpeg takes any of it.
     if (cinfo.progressive_mode) {
@@ -87,7 +101,7 @@ bool Run(Job& job, Bytes data, PictureSink& sink, ErrorCode& error) {
             bytes += (unsigned long long)cinfo.comp_info[i].width_in_blocks *
                      cinfo.comp_info[i].height_in_blocks * 128u;
         if (bytes > (unsigned long long)kJpegMemoryLimit) {
-            error = ErrorCode::kTooLarge;
+            error = ErrorCode::kTooMuchMemory;
             jpeg_destroy_decompress(&cinfo);
             return false;
         }
@@ -110,11 +124,17 @@ bool Run(Job& job, Bytes data, PictureSink& sink, ErrorCode& error) {
     job.declared = true;
     int want_w = int(cinfo.image_width), want_h = int(cinfo.image_height);
     sink.wantedSize(want_w, want_h);
-    // The smallest k/8 whose output is still at least the wanted size.
+    // The smallest k/8 whose output is still at least the wanted size; full size when that k
+    // would not make the picture any smaller (scaling at 7/8 a picture of 6 x 5 keeps its size
+    // but blends its pixels).
+    const auto scaled = [&](unsigned side, unsigned k) { return (side * k + 7) / 8; };
     unsigned k = 1;
-    while (k < 8 && ((cinfo.image_width * k + 7) / 8 < unsigned(want_w) ||
-                     (cinfo.image_height * k + 7) / 8 < unsigned(want_h)))
+    while (k < 8 && (scaled(cinfo.image_width, k) < unsigned(want_w) ||
+                     scaled(cinfo.image_height, k) < unsigned(want_h)))
         ++k;
+    if (scaled(cinfo.image_width, k) == cinfo.image_width &&
+        scaled(cinfo.image_height, k) == cinfo.image_height)
+        k = 8;
     cinfo.scale_num = k;
     cinfo.scale_denom = 8;
     jpeg_start_decompress(&cinfo);
@@ -143,7 +163,27 @@ bool Run(Job& job, Bytes data, PictureSink& sink, ErrorCode& error) {
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
-    return job.rows_done > 0 || (error = ErrorCode::kDamaged, false);
+    return job.rows_done > 0 ||
+           (error = job.err.ran_out ? ErrorCode::kCutOff : ErrorCode::kDamaged, false);
+}
+
+ErrorCode Reason(const Job& job) {
+    switch (job.err.base.msg_code) {
+        case JERR_BAD_PRECISION:    // 12- and 16-bit samples
+        case JERR_SOF_UNSUPPORTED:  // lossless and hierarchical JPEG
+        case JERR_NOT_COMPILED:     // arithmetic coding in a build without it
+        case JERR_ARITH_NOTIMPL:
+        case JERR_CONVERSION_NOTIMPL:  // colour spaces without a conversion to RGB
+            return ErrorCode::kUnsupported;
+        case JERR_OUT_OF_MEMORY:
+        case JERR_NO_BACKING_STORE:  // past the memory cap, with no temporary files to spill to
+            return ErrorCode::kTooMuchMemory;
+        default:
+            break;
+    }
+    if (job.err.too_many_scans) return ErrorCode::kDamaged;
+    if (job.err.ran_out) return ErrorCode::kCutOff;
+    return job.declared ? ErrorCode::kDamaged : ErrorCode::kNotAPicture;
 }
 
 }  // namespace
@@ -172,8 +212,7 @@ int ExifOrientation(Bytes app1) {
 bool DecodeJpeg(Bytes data, PictureSink& sink, ErrorCode& error) {
     std::vector<JSAMPLE> raw;
     std::vector<Argb> line;
-    auto job = std::make_unique<Job>();
-    std::memset(job.get(), 0, sizeof(Job));
+    auto job = std::make_unique<Job>();  // value-initialised: every field zero
     job->raw = &raw;
     job->line = &line;
     job->cinfo.err = jpeg_std_error(&job->err.base);

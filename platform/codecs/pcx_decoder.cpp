@@ -42,7 +42,7 @@ class RunReader {
 }  // namespace
 
 bool DecodePcx(Bytes data, PictureSink& sink, ErrorCode& error) {
-    if (!HasBytes(data, 0, kHeader)) return error = ErrorCode::kDamaged, false;
+    if (!HasBytes(data, 0, kHeader)) return error = ErrorCode::kCutOff, false;
     const int bpp = int(U8(data, 3)), planes = int(U8(data, 65));
     const long long w = (long long)U16LE(data, 8) - U16LE(data, 4) + 1;
     const long long h = (long long)U16LE(data, 10) - U16LE(data, 6) + 1;
@@ -50,7 +50,7 @@ bool DecodePcx(Bytes data, PictureSink& sink, ErrorCode& error) {
     if (!SizeAllowed(w, h, error)) return false;
     const bool eight = bpp == 8 && (planes == 1 || planes == 3);
     const bool one = bpp == 1 && (planes == 1 || planes == 4);
-    if (!eight && !one) return error = ErrorCode::kNotAPicture, false;
+    if (!eight && !one) return error = ErrorCode::kUnsupported, false;
     if (per_plane < (w * bpp + 7) / 8) return error = ErrorCode::kDamaged, false;
 
     std::vector<Argb> palette(256, 0xff000000u);
@@ -93,7 +93,7 @@ bool DecodePcx(Bytes data, PictureSink& sink, ErrorCode& error) {
         }
         sink.row(int(y), row.data());
     }
-    return y > 0 || (error = ErrorCode::kDamaged, false);
+    return y > 0 || (error = ErrorCode::kCutOff, false);
 }
 
 }  // namespace marevisk

@@ -1,5 +1,6 @@
 // PCX pictures: 8 bits per pixel (a 256-colour table at the end, or three planes of red, green
-// and blue) and 1 bit per pixel (black and white, or four planes of a 16-colour table).
+// and blue) and 1 bit per pixel (black and white, or four planes of a 16-colour table). Other
+// depths are refused with kUnsupported; data ending before the first row with kCutOff.
 #pragma once
 #include <string>
 

@@ -4,11 +4,14 @@
 
 #include "platform/codecs/bmp_reader.h"
 #include "platform/codecs/gif_decoder.h"
+#include "platform/codecs/heif_decoder.h"
 #include "platform/codecs/icon_decoder.h"
 #include "platform/codecs/jpeg_decoder.h"
 #include "platform/codecs/pcx_decoder.h"
 #include "platform/codecs/picture_format.h"
 #include "platform/codecs/picture_sink.h"
+#include "platform/codecs/png_decoder.h"
+#include "platform/codecs/webp_decoder.h"
 #include "platform/pixels/area_scaler.h"
 #include "platform/pixels/fit_rule.h"
 
@@ -68,6 +71,12 @@ bool Decode(PictureFormat format, Bytes data, PictureSink& sink, ErrorCode& erro
         case PictureFormat::Pcx8:
         case PictureFormat::Pcx1:
             return DecodePcx(data, sink, error);
+        case PictureFormat::Png:
+            return DecodePng(data, sink, error);
+        case PictureFormat::Webp:
+            return DecodeWebp(data, sink, error);
+        case PictureFormat::Heif:
+            return DecodeHeif(data, sink, error);
         default:
             error = ErrorCode::kNotAPicture;
             return false;

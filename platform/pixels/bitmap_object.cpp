@@ -13,7 +13,7 @@ class ColourSink : public PictureSink {
     void wantedSize(int&, int&) const override {}
     void begin(int w, int h) override {
         width = w, height = h;
-        pixels.assign(std::size_t(w) * std::size_t(h), 0);
+        pixels.assign(std::size_t(w) * std::size_t(h), Colour());
     }
     void row(int y, const Argb* px) override {
         if (y < 0 || y >= height) return;
@@ -37,7 +37,10 @@ void BitmapObject::loadFromBmp(std::string_view bytes) {
     ColourSink sink;
     ErrorCode reason = ErrorCode::kNone;
     int depth = 0;
-    if (!DecodeBmp(bytes, sink, reason, BmpOptions{false, true}, &depth)) return;
+    // The picture reader also shows 2-bit BMPs; a bitmap object keeps to the depths it can
+    // create and write.
+    if (!DecodeBmp(bytes, sink, reason, BmpOptions{false, true}, &depth) || !IsBmpDepth(depth))
+        return;
     width_ = sink.width, height_ = sink.height, depth_ = depth;
     pixels_ = std::move(sink.pixels);
 }
@@ -48,7 +51,7 @@ void BitmapObject::createBlank(int width, int height, int depth, Colour fill) {
         height > kMaxPictureSide)
         return;
     width_ = width, height_ = height, depth_ = depth;
-    pixels_.assign(std::size_t(width) * std::size_t(height), fill & 0xffffffu);
+    pixels_.assign(std::size_t(width) * std::size_t(height), fill.rgb());
 }
 
 }  // namespace marevisk

@@ -26,12 +26,12 @@ class BitmapObject {
 
     // 0 outside the bitmap or when it is empty.
     Colour pixel(int x, int y) const {
-        return inside(x, y) ? pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(x)] : 0;
+        return inside(x, y) ? pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(x)]
+                            : Colour();
     }
     // Ignored outside the bitmap or when it is empty.
     void setPixel(int x, int y, Colour c) {
-        if (inside(x, y))
-            pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(x)] = c & 0xffffffu;
+        if (inside(x, y)) pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(x)] = c.rgb();
     }
 
   private:

@@ -29,7 +29,7 @@ class Canvas : public QWidget {
 
     void setPenWidth(int width) { pen_.width = std::clamp(width, 0, 32767); }
     void setDrawingMode(int mode) { pen_.mode = std::clamp(mode, 0, 15); }
-    void setPenColour(Colour colour) { pen_.colour = colour & 0xffffffu; }
+    void setPenColour(Colour colour) { pen_.colour = colour.rgb(); }
     const Pen& pen() const { return pen_; }
     // A line with the current pen; the end point of a one-pixel line stays unpainted.
     void drawLine(long long x1, long long y1, long long x2, long long y2);

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include "platform/qt/desktop_dialogs.h"
+
 namespace marevisk {
 namespace {
 
@@ -14,15 +16,17 @@ struct NamedColour {
 };
 
 constexpr NamedColour kPalette[] = {
-    {"黑色", 0x000000}, {"白色", 0xffffff}, {"红色", 0x0000ff}, {"绿色", 0x008000},
-    {"蓝色", 0xff0000}, {"黄色", 0x00ffff}, {"青色", 0xffff00}, {"品红", 0xff00ff},
-    {"橙色", 0x00a5ff}, {"紫色", 0x800080}, {"粉红", 0xcbc0ff}, {"棕色", 0x2a2aa5},
-    {"深红", 0x000080}, {"深绿", 0x006400}, {"深蓝", 0x800000}, {"灰色", 0x808080},
+    {"黑色", Colour(0x000000)}, {"白色", Colour(0xffffff)}, {"红色", Colour(0x0000ff)},
+    {"绿色", Colour(0x008000)}, {"蓝色", Colour(0xff0000)}, {"黄色", Colour(0x00ffff)},
+    {"青色", Colour(0xffff00)}, {"品红", Colour(0xff00ff)}, {"橙色", Colour(0x00a5ff)},
+    {"紫色", Colour(0x800080)}, {"粉红", Colour(0xcbc0ff)}, {"棕色", Colour(0x2a2aa5)},
+    {"深红", Colour(0x000080)}, {"深绿", Colour(0x006400)}, {"深蓝", Colour(0x800000)},
+    {"灰色", Colour(0x808080)},
 };
 
 QIcon Swatch(Colour c) {
     QPixmap pixmap(14, 14);
-    pixmap.fill(QColor::fromRgb(ArgbFromColour(c)));
+    pixmap.fill(QColor::fromRgb(ArgbFromColour(c).value));
     QPainter p(&pixmap);
     p.setPen(Qt::darkGray);
     p.drawRect(0, 0, 13, 13);
@@ -43,7 +47,7 @@ ColourPicker::ColourPicker(QWidget* parent) : QAbstractButton(parent), menu_(new
 }
 
 void ColourPicker::setColour(Colour colour) {
-    colour_ = colour & 0xffffffu;
+    colour_ = colour.rgb();
     update();
 }
 
@@ -53,8 +57,9 @@ void ColourPicker::choose(Colour colour) {
 }
 
 void ColourPicker::chooseOther() {
-    QColorDialog dialog(QColor::fromRgb(ArgbFromColour(colour_)), window());
+    QColorDialog dialog(QColor::fromRgb(ArgbFromColour(colour_).value), window());
     dialog.setWindowTitle(QStringLiteral("选择颜色"));
+    dialog.setOption(QColorDialog::DontUseNativeDialog, !UseDesktopDialogs());
     if (dialog.exec() != QDialog::Accepted) return;
     const QColor c = dialog.selectedColor();
     choose(ColourFromArgb(c.rgb()));
@@ -68,7 +73,7 @@ void ColourPicker::paintEvent(QPaintEvent*) {
     p.setPen(hasFocus() ? pal.color(QPalette::Highlight) : pal.color(QPalette::Mid));
     p.drawRect(rect().adjusted(0, 0, -1, -1));
     const QRect swatch(3, 3, width() - 13, height() - 6);
-    p.fillRect(swatch, QColor::fromRgb(ArgbFromColour(colour_)));
+    p.fillRect(swatch, QColor::fromRgb(ArgbFromColour(colour_).value));
     p.setPen(pal.color(QPalette::Dark));
     p.drawRect(swatch.adjusted(0, 0, -1, -1));
     // The drop-down arrow.

@@ -26,7 +26,7 @@ class ColourPicker : public QAbstractButton {
     void choose(Colour colour);
     void chooseOther();
 
-    Colour colour_ = 0;
+    Colour colour_;
     QMenu* menu_;
 };
 

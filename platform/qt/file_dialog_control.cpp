@@ -2,6 +2,8 @@
 
 #include <QFileDialog>
 
+#include "platform/qt/desktop_dialogs.h"
+
 namespace marevisk {
 
 QStringList FileDialogControl::NameFilters(const QString& filter) {
@@ -15,7 +17,7 @@ QStringList FileDialogControl::NameFilters(const QString& filter) {
 
 bool FileDialogControl::open(QWidget* owner) {
     QFileDialog dialog(owner, title);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, !UseDesktopDialogs());
     dialog.setOption(QFileDialog::ReadOnly, false);
     const bool save = mode == Mode::Save;
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

@@ -26,7 +26,7 @@ void TransparentLabel::setText(const QString& text) {
 }
 
 void TransparentLabel::setTextColour(Colour colour) {
-    colour_ = colour & 0xffffffu;
+    colour_ = colour.rgb();
     if (isVisible()) restoreUnder(geometry());
     update();
 }
@@ -42,18 +42,22 @@ void TransparentLabel::setLogFont(const LogFont& lf) {
     setLabelFont(FontFromLogFont(lf));
 }
 
+// Not the 16-bit limit of 32767: the classic window system stops a written left or top at
+// 32627, and a title dragged far away has always stopped there.
+constexpr int kPositionLimit = 32627;
+
 void TransparentLabel::setLeft(int left) {
-    move(std::clamp(left, -32627, 32627), y());
+    move(std::clamp(left, -kPositionLimit, kPositionLimit), y());
 }
 void TransparentLabel::setTop(int top) {
-    move(x(), std::clamp(top, -32627, 32627));
+    move(x(), std::clamp(top, -kPositionLimit, kPositionLimit));
 }
 
 void TransparentLabel::paintEvent(QPaintEvent*) {
     if (text_.isEmpty()) return;
     QPainter p(this);
     p.setFont(font_);
-    p.setPen(QColor::fromRgb(ArgbFromColour(colour_)));
+    p.setPen(QColor::fromRgb(ArgbFromColour(colour_).value));
     const int align =
         Qt::AlignLeft | Qt::TextSingleLine | (centred_ ? Qt::AlignVCenter : Qt::AlignTop);
     if (escapement_ != 0) {

@@ -48,7 +48,7 @@ class TransparentLabel : public QWidget {
     void restoreUnder(const QRect& rect);
 
     QString text_;
-    Colour colour_ = 0;
+    Colour colour_;
     QFont font_;
     int escapement_ = 0;  // tenths of a degree, counter-clockwise
     bool centred_;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/exit_routine.h"
 #include "platform/qt/canvas.h"
 #include "platform/qt/colour_picker.h"
 #include "platform/qt/edit_box.h"
@@ -53,6 +54,38 @@ QString Text(const char* s) {
     return QString::fromUtf8(s ? s : "");
 }
 
+const char* EventName(Event e) {
+    switch (e) {
+        case Event::Clicked:
+            return "Clicked";
+        case Event::TextChanged:
+            return "TextChanged";
+        case Event::ColourChosen:
+            return "ColourChosen";
+        case Event::LeftPressed:
+            return "LeftPressed";
+        case Event::LeftReleased:
+            return "LeftReleased";
+        case Event::Tick:
+            return "Tick";
+        case Event::RightPressed:
+            return "RightPressed";
+        case Event::RightReleased:
+            return "RightReleased";
+        case Event::PointerMoved:
+            return "PointerMoved";
+    }
+    return "?";
+}
+
+// Connects `signal` of `control` taken as a T. False when the control is not a T (the cast
+// gives no sender) or the toolkit refuses the connection.
+template <class T, class Signal, class Slot>
+bool Connect(QObject* control, Signal signal, Slot slot) {
+    T* sender = qobject_cast<T*>(control);
+    return sender && bool(QObject::connect(sender, signal, slot));
+}
+
 }  // namespace
 
 Window& TheWindow() {
@@ -68,8 +101,7 @@ bool HasWindow() {
 }
 
 void Window::Missing(const std::string& name) {
-    std::fprintf(stderr, "marevisk: the window has no control %s of that kind\n", name.c_str());
-    std::abort();
+    FailFatally(("the window has no control " + name + " of that kind").c_str());
 }
 
 Window::Window(const WindowDefinition& definition, std::span<const Binding> bindings)
@@ -183,38 +215,43 @@ void Window::bind(const Binding& b) {
     const Handler h = b.handler;
     auto plain = [h] { h({}); };
     auto mouse = [h](int x, int y, int keys) { h({x, y, keys}); };
+    bool connected = false;
     switch (b.event) {
         case Event::Clicked:
-            QObject::connect(qobject_cast<QAbstractButton*>(control), &QAbstractButton::clicked,
-                             plain);
+            connected = Connect<QAbstractButton>(control, &QAbstractButton::clicked, plain);
             break;
         case Event::TextChanged:
-            QObject::connect(qobject_cast<EditBox*>(control), &QLineEdit::textChanged, plain);
+            connected = Connect<EditBox>(control, &QLineEdit::textChanged, plain);
             break;
         case Event::ColourChosen:
-            QObject::connect(qobject_cast<ColourPicker*>(control), &ColourPicker::colourChosen,
-                             plain);
+            connected = Connect<ColourPicker>(control, &ColourPicker::colourChosen, plain);
             break;
         case Event::LeftPressed:
-            QObject::connect(qobject_cast<TransparentLabel*>(control),
-                             &TransparentLabel::leftPressed, plain);
+            connected = Connect<TransparentLabel>(control, &TransparentLabel::leftPressed, plain);
             break;
         case Event::LeftReleased:
-            QObject::connect(qobject_cast<TransparentLabel*>(control),
-                             &TransparentLabel::leftReleased, plain);
+            connected = Connect<TransparentLabel>(control, &TransparentLabel::leftReleased, plain);
             break;
         case Event::Tick:
-            QObject::connect(qobject_cast<Timer*>(control), &Timer::tick, plain);
+            connected = Connect<Timer>(control, &Timer::tick, plain);
             break;
         case Event::RightPressed:
-            QObject::connect(qobject_cast<Canvas*>(control), &Canvas::rightPressed, mouse);
+            connected = Connect<Canvas>(control, &Canvas::rightPressed, mouse);
             break;
         case Event::RightReleased:
-            QObject::connect(qobject_cast<Canvas*>(control), &Canvas::rightReleased, mouse);
+            connected = Connect<Canvas>(control, &Canvas::rightReleased, mouse);
             break;
         case Event::PointerMoved:
-            QObject::connect(qobject_cast<Canvas*>(control), &Canvas::pointerMoved, mouse);
+            connected = Connect<Canvas>(control, &Canvas::pointerMoved, mouse);
             break;
+    }
+    // A table that binds an event to a control that cannot raise it is a fault of the program:
+    // stop while the window is being built rather than leave the control dead.
+    if (!connected) {
+        const std::string what = std::string("the control ") + b.control +
+                                 " cannot raise the event " + EventName(b.event) +
+                                 " it is bound to";
+        FailFatally(what.c_str());
     }
 }
 

@@ -54,15 +54,66 @@ TEST_F(StartTest, ThreeTitlesShownRowsFourAndFiveHiddenFocusInTitleOne) {
     EXPECT_EQ(control<TransparentLabel>("透明标签1").text(), "自定义标题2");
     EXPECT_EQ(control<TransparentLabel>("透明标签2").text(), "自定义标题3");
     EXPECT_EQ(QApplication::focusWidget(), &control("编辑框5"));
-    EXPECT_EQ(PreviewCanvasHandle, &control("画板1"));
 }
 
-TEST_F(StartTest, ControlsLieWhereTheTableSays) {
-    for (const ControlDef& def : MainWindowControls()) {
-        auto* w = qobject_cast<QWidget*>(window_->find(def.name));
-        if (!w) continue;  // timers and dialogs have no place
-        EXPECT_EQ(w->geometry(), QRect(def.left, def.top, def.width, def.height)) << def.name;
+// Where each control shows in the window's client area, and its size.
+struct Placed {
+    const char* name;
+    QRect in_window;
+};
+
+TEST_F(StartTest, ControlsShowWhereTheFormPutsThem) {
+    // clang-format off
+    const Placed placed[] = {
+        {"分组框2", {4, 9, 308, 447}},
+        {"画板1", {15, 25, 288, 416}},
+        {"透明标签7", {32, 225, 238, 48}},
+        {"透明标签1", {31, 265, 239, 48}},
+        {"透明标签2", {31, 305, 245, 48}},
+        {"透明标签8", {32, 343, 238, 48}},
+        {"透明标签9", {33, 383, 238, 48}},
+        {"分组框1", {320, 9, 408, 447}},
+        {"透明标签5", {329, 37, 79, 16}},
+        {"编辑框5", {408, 35, 240, 21}},
+        {"颜色选择器1", {652, 35, 32, 21}},
+        {"超级按钮1", {688, 33, 32, 24}},
+        {"透明标签4", {328, 69, 80, 16}},
+        {"编辑框4", {408, 67, 240, 21}},
+        {"颜色选择器2", {652, 67, 32, 21}},
+        {"超级按钮2", {688, 65, 32, 24}},
+        {"透明标签3", {328, 102, 80, 16}},
+        {"编辑框1", {408, 99, 240, 21}},
+        {"颜色选择器3", {653, 99, 32, 21}},
+        {"超级按钮3", {690, 98, 32, 24}},
+        {"按钮2", {331, 128, 192, 24}},
+        {"按钮4", {528, 128, 192, 24}},
+        {"透明标签10", {328, 133, 80, 16}},
+        {"编辑框2", {408, 130, 240, 21}},
+        {"颜色选择器4", {653, 130, 32, 21}},
+        {"超级按钮4", {690, 129, 32, 24}},
+        {"透明标签6", {328, 163, 80, 16}},
+        {"按钮1", {408, 160, 312, 22}},
+        {"透明标签11", {328, 165, 80, 16}},
+        {"编辑框3", {408, 162, 240, 21}},
+        {"颜色选择器5", {653, 162, 32, 21}},
+        {"超级按钮5", {690, 161, 32, 24}},
+        {"分组框3", {328, 256, 392, 88}},
+        {"编辑框6", {336, 275, 216, 24}},
+        {"按钮5", {559, 275, 153, 24}},
+        {"画板2", {336, 305, 376, 23}},
+        {"按钮3", {328, 356, 392, 36}},
+        {"按钮6", {328, 409, 392, 36}},
+    };
+    // clang-format on
+    for (const Placed& p : placed) {
+        QWidget& w = control(p.name);
+        EXPECT_EQ(QRect(w.mapTo(window_->widget(), QPoint(0, 0)), w.size()), p.in_window) << p.name;
     }
+    // What shows there: the preview's pixels at its place, the text canvas's black frame.
+    const QImage shot = window_->widget()->grab().toImage();
+    EXPECT_EQ(shot.pixel(15 + 150, 25 + 200) & 0xffffffu, previewPixel(150, 200).value & 0xffffffu);
+    EXPECT_EQ(shot.pixel(336, 305) & 0xffffffu, 0u);
+    EXPECT_EQ(shot.pixel(336 + 375, 305 + 22) & 0xffffffu, 0u);
     // The preview's client area is 288 x 416 at (15, 25) of the window.
     EXPECT_EQ(preview().mapTo(window_->widget(), QPoint(0, 0)), QPoint(15, 25));
     EXPECT_EQ(window_->widget()->size(), QSize(732, 465));
@@ -115,6 +166,11 @@ struct LayoutCase {
     bool title4, title5;
 };
 
+// Names the case in test logs instead of printing its bytes.
+void PrintTo(const LayoutCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class LayoutTest : public WindowTest, public ::testing::WithParamInterface<LayoutCase> {};
 
 TEST_P(LayoutTest, AddButtonsRevealRowsAndMoveTheRest) {
@@ -153,9 +209,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(StartTest, ATitleChangeWipesDrawnPixelsUnderItsLabelOnly) {
     Canvas& canvas = preview();
-    canvas.setPenColour(0x00ff00);
+    canvas.setPenColour(Colour(0x00ff00));
     canvas.drawLine(0, 260, 287, 260);  // crosses title 2 (16..254, 240..287) and beyond
-    const Argb green = ArgbFromColour(0x00ff00);
+    const Argb green = ArgbFromColour(Colour(0x00ff00));
     ASSERT_EQ(previewPixel(100, 260), green);
     Type(&control("编辑框4"), "x");
     EXPECT_NE(previewPixel(100, 260), green) << "inside the label: background again";
@@ -166,7 +222,7 @@ TEST_F(StartTest, ATitleChangeWipesDrawnPixelsUnderItsLabelOnly) {
 
 TEST_F(StartTest, RepaintsAndMinimisingKeepDrawings) {
     Canvas& canvas = preview();
-    canvas.setPenColour(0x0000ff);
+    canvas.setPenColour(Colour(0x0000ff));
     canvas.drawLine(0, 100, 287, 100);
     window_->widget()->showMinimized();
     Pump(20);
@@ -175,7 +231,7 @@ TEST_F(StartTest, RepaintsAndMinimisingKeepDrawings) {
     Pump(20);
     const QImage shown = canvas.grab().toImage();
     EXPECT_EQ(shown.pixel(50, 100) & 0xffffff, 0xff0000u);
-    EXPECT_EQ(previewPixel(50, 100), ArgbFromColour(0x0000ff));
+    EXPECT_EQ(previewPixel(50, 100), ArgbFromColour(Colour(0x0000ff)));
 }
 
 TEST_F(StartTest, ChoosingAColourRecolours) {
@@ -190,7 +246,7 @@ TEST_F(StartTest, ChoosingAColourRecolours) {
             }
     });
     QTest::mouseClick(&control("颜色选择器2"), Qt::LeftButton);
-    EXPECT_EQ(control<TransparentLabel>("透明标签1").textColour(), 0x0000ffu);
+    EXPECT_EQ(control<TransparentLabel>("透明标签1").textColour(), Colour(0x0000ff));
 }
 
 TEST_F(StartTest, TheFullColourDialogIsOneStepAway) {
@@ -200,7 +256,7 @@ TEST_F(StartTest, TheFullColourDialogIsOneStepAway) {
         dialog->accept();
     });
     QTest::mouseClick(&control("颜色选择器3"), Qt::LeftButton);
-    EXPECT_EQ(control<TransparentLabel>("透明标签2").textColour(), 0x1e140au);
+    EXPECT_EQ(control<TransparentLabel>("透明标签2").textColour(), Colour(0x1e140a));
 }
 
 TEST_F(StartTest, PastingPastTheLimitIsRefused) {
@@ -283,6 +339,26 @@ TEST_F(StartTest, EnterDoesNothing) {
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(window_->widget()->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), &control("按钮6"));
+}
+
+// A binding the control cannot raise stops the program while the window is built, before it
+// could leave a control silently dead.
+TEST(WindowDeathTest, ABindingTheControlCannotRaiseIsAFatalError) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const ControlDef controls[] = {
+        {ControlKind::Button, "go", nullptr, 0, 0, 40, 20, true, true, "Go"},
+        {ControlKind::Timer, "tick", nullptr, 0, 0, 0, 0, true, false, ""},
+    };
+    const WindowDefinition definition{"t", 100, 100, "", controls, nullptr};
+    const Binding fine[] = {{"go", Event::Clicked, [](const EventArgs&) {}},
+                            {"tick", Event::Tick, [](const EventArgs&) {}}};
+    { const Window built(definition, fine); }  // builds and binds without a word
+    const Binding wrong_kind[] = {{"go", Event::TextChanged, [](const EventArgs&) {}}};
+    EXPECT_EXIT(const Window built(definition, wrong_kind), ::testing::ExitedWithCode(1),
+                "fatal error: the control go cannot raise the event TextChanged");
+    const Binding missing[] = {{"gone", Event::Clicked, [](const EventArgs&) {}}};
+    EXPECT_EXIT(const Window built(definition, missing), ::testing::ExitedWithCode(1),
+                "fatal error: the window has no control gone");
 }
 
 TEST(RunProgramTest, EscFromTheTestEditBoxEndsTheProgramWithStatusZero) {

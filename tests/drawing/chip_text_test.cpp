@@ -23,9 +23,6 @@ class ChipTextTest : public WindowTest {
 TEST_F(ChipTextTest, StampsTheTextTwiceAsLargeAtTheTopLeft) {
     const Image before = preview().image();
     stamp("芯片ABC");
-    EXPECT_EQ(SourceBitmap->width(), 374);
-    EXPECT_EQ(SourceBitmap->height(), 21);
-    EXPECT_EQ(SourceBitmap->depth(), 24);
     EXPECT_GT(changedPixels(before), 100);
     EXPECT_EQ(changedPixels(before, 41), 0) << "nothing below y = 2 x 20";
     // The text canvas shows the text.
@@ -33,6 +30,20 @@ TEST_F(ChipTextTest, StampsTheTextTwiceAsLargeAtTheTopLeft) {
     int dark = 0;
     for (Argb p : text.pixels) dark += RedOf(p) < 128;
     EXPECT_GT(dark, 30);
+    // Twice as large: the stamp reaches past the text's own right end, never past twice it.
+    int right = 0;
+    for (int y = 0; y < text.height; ++y)
+        for (int x = 0; x < text.width; ++x)
+            if ((text.at(x, y).value & 0xffffffu) != 0xffffffu) right = std::max(right, x);
+    int past_text = 0, past_twice = 0;
+    for (int y = 0; y < 41; ++y)
+        for (int x = 0; x < before.width; ++x)
+            if (before.at(x, y) != previewPixel(x, y)) {
+                past_text += x > right + 2;
+                past_twice += x > 2 * right;
+            }
+    EXPECT_GT(past_text, 0);
+    EXPECT_EQ(past_twice, 0);
 }
 
 TEST_F(ChipTextTest, TheSameTextStampsTheSameLines) {

@@ -27,21 +27,18 @@ constexpr Argb kWhite = 0xffffffffu;
 
 TEST_F(GlowStrokeTest, ASegmentIsABandThatKeepsRedAndAWhiteCoreWithoutItsEndPoint) {
     rightPress(50, 60);
-    EXPECT_EQ(StrokeActive, 1);
     moveTo(70, 60);
     for (int x = 50; x < 70; ++x) EXPECT_EQ(previewPixel(x, 60), kWhite) << x;
     EXPECT_EQ(previewPixel(70, 60), RedOnly(before(70, 60))) << "the end point: band only";
     EXPECT_EQ(previewPixel(60, 62), RedOnly(before(60, 62))) << "inside the 5-pixel band";
     EXPECT_EQ(previewPixel(60, 63), before(60, 63)) << "outside the band";
-    ASSERT_EQ(StrokePointList->size(), 2u);
-    EXPECT_EQ((*StrokePointList)[1].x, 70);
-    EXPECT_EQ(LastStrokePoint.x, 70);
-    rightRelease(70, 60);
-    EXPECT_EQ(StrokeActive, 0);
-    EXPECT_TRUE(StrokePointList->empty());
+    // The next segment starts where this one ended.
+    moveTo(70, 80);
+    for (int y = 60; y < 80; ++y) EXPECT_EQ(previewPixel(70, y), kWhite) << y;
+    rightRelease(70, 80);
     EXPECT_EQ(preview().pen().width, 0);
     EXPECT_EQ(preview().pen().mode, 12);
-    EXPECT_EQ(preview().pen().colour, 0xffffffu);
+    EXPECT_EQ(preview().pen().colour, Colour(0xffffff));
 }
 
 TEST_F(GlowStrokeTest, AClickWithoutMovementOrMovesWithoutAStrokeDrawNothing) {
@@ -49,7 +46,7 @@ TEST_F(GlowStrokeTest, AClickWithoutMovementOrMovesWithoutAStrokeDrawNothing) {
     moveTo(100, 100);
     rightPress(100, 100);
     rightRelease(100, 100);
-    EXPECT_TRUE(StrokePointList->empty());
+    moveTo(120, 100);
     EXPECT_EQ(preview().image().pixels, base_.pixels);
 }
 
@@ -70,12 +67,23 @@ TEST_F(GlowStrokeTest, AReleaseAnywhereEndsTheStrokeAndMovesOutsideAreClipped) {
     EXPECT_EQ(previewPixel(287, 200), kWhite) << "clipped at the edge, not wrapped";
     EXPECT_EQ(previewPixel(100, 200), before(100, 200));
     moveTo(200, 30);  // back over a title-free part of the preview
-    EXPECT_EQ(StrokePointList->size(), 3u);
-    rightRelease(-60, 500);  // outside the preview
-    EXPECT_EQ(StrokeActive, 0);
+    EXPECT_EQ(previewPixel(240, 64), kWhite) << "the segment from outside, (400, 200) to here";
+    ExpectQtWarning("Mouse event at -45, 525 occurs outside target window");
+    rightRelease(-60, 500);  // outside the preview, and outside the window
     const Image after = preview().image();
     moveTo(150, 150);
     EXPECT_EQ(preview().image().pixels, after.pixels) << "no drawing once released";
+}
+
+TEST_F(GlowStrokeTest, ANewStrokeDoesNotDrawTheLastOneAgain) {
+    rightPress(40, 100);
+    moveTo(80, 100);
+    rightRelease(80, 100);
+    rightPress(60, 80);
+    moveTo(60, 120);  // its band crosses the first core at x = 58..62
+    EXPECT_EQ(previewPixel(60, 100), kWhite) << "the new core";
+    EXPECT_EQ(previewPixel(58, 100), RedOnly(kWhite)) << "the old core under the new band";
+    rightRelease(60, 120);
 }
 
 TEST_F(GlowStrokeTest, MovesOverATitleKeepDrawing) {

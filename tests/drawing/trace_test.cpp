@@ -3,14 +3,13 @@
 #include <sstream>
 #include <vector>
 
-#include "app/program_state.h"
 #include "drawing/chip_trace.h"
 #include "drawing/trace_step.h"
 
 namespace marevisk {
 namespace {
 
-constexpr Colour W = 0xffffff, K = 0x000000, R = 0x0000ff, G = 0x00ff00;
+constexpr Colour W(0xffffff), K(0x000000), R(0x0000ff), G(0x00ff00);
 
 // Records the segments the tracer draws as "colour:x1,y1>x2,y2".
 class Recorder : public TraceTarget {
@@ -18,31 +17,34 @@ class Recorder : public TraceTarget {
     void setPenColour(Colour c) override { colour_ = c; }
     void drawLine(int x1, int y1, int x2, int y2) override {
         std::ostringstream s;
-        s << std::hex << colour_ << std::dec << ":" << x1 << "," << y1 << ">" << x2 << "," << y2;
+        s << std::hex << colour_.value << std::dec << ":" << x1 << "," << y1 << ">" << x2 << ","
+          << y2;
         segments.push_back(s.str());
     }
     std::vector<std::string> segments;
 
   private:
-    Colour colour_ = 0;
+    Colour colour_;
 };
 
 class TraceTest : public ::testing::Test {
   protected:
-    void SetUp() override { CreateProgramState(); }
-    void TearDown() override { ReleaseProgramState(); }
+    BitmapObject source_, visited_;
+    std::int32_t width_ = 0, height_ = 0;
+    Colour background_;
+    const TraceState state_{source_, visited_, width_, height_, background_};
 
     // Rows of the source picture, top row first.
     void source(const std::vector<std::vector<Colour>>& rows) {
         const int h = int(rows.size()), w = int(rows[0].size());
-        SourceBitmap->createBlank(w, h, 24, W);
+        source_.createBlank(w, h, 24, W);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                SourceBitmap->setPixel(x, y, rows[std::size_t(y)][std::size_t(x)]);
+                source_.setPixel(x, y, rows[std::size_t(y)][std::size_t(x)]);
     }
     std::vector<std::string> trace() {
         Recorder r;
-        TraceChipText(r);
+        TraceChipText(state_, r);
         return r.segments;
     }
 };
@@ -57,28 +59,25 @@ TEST_F(TraceTest, AWalkFollowsLikePixelsAndSkipsColumnAndRowZero) {
     // Scan from (1,1): up is row 0 (never), right (2,1), down (2,2), then up-left back to the
     // start, which the walk did not mark when it began; there it ends.
     EXPECT_EQ(trace(), (std::vector<std::string>{"0:2,2>4,2", "0:4,2>4,4", "0:4,4>2,2"}));
-    EXPECT_EQ(VisitedBitmap->pixel(1, 1), R) << "the end of the walk is marked red";
-    EXPECT_EQ(VisitedBitmap->pixel(2, 2), K);
-    EXPECT_EQ(VisitedBitmap->pixel(0, 0), W) << "row and column 0 never take part";
-    EXPECT_EQ(TraceWidth, 4);
-    EXPECT_EQ(TraceHeight, 4);
-    EXPECT_EQ(TraceBackground, W);
+    EXPECT_EQ(visited_.pixel(1, 1), R) << "the end of the walk is marked red";
+    EXPECT_EQ(visited_.pixel(2, 2), K);
+    EXPECT_EQ(visited_.pixel(0, 0), W) << "row and column 0 never take part";
 }
 
 TEST_F(TraceTest, ALonePixelDrawsNothingAndIsMarked) {
     source({{W, W, W}, {W, G, W}, {W, W, W}});
     EXPECT_TRUE(trace().empty());
-    EXPECT_EQ(VisitedBitmap->pixel(1, 1), R);
+    EXPECT_EQ(visited_.pixel(1, 1), R);
 }
 
 TEST_F(TraceTest, AWalkReturnsToItsStartAndSegmentsTakeTheColourTheyLeadTo) {
     // A 2 x 2 block of like colours: down first, straight back up to the unmarked start, then
     // right and down.
-    const Colour k2 = 0x101010;
+    const Colour k2(0x101010);
     source({{W, W, W, W}, {W, K, k2, W}, {W, k2, K, W}, {W, W, W, W}});
     EXPECT_EQ(trace(), (std::vector<std::string>{"101010:2,2>2,4", "0:2,4>2,2", "101010:2,2>4,2",
                                                  "0:4,2>4,4"}));
-    EXPECT_EQ(VisitedBitmap->pixel(2, 2), R);
+    EXPECT_EQ(visited_.pixel(2, 2), R);
 }
 
 TEST_F(TraceTest, TheSameTextTracesToTheSameSegmentsTwice) {
@@ -89,10 +88,9 @@ TEST_F(TraceTest, TheSameTextTracesToTheSameSegmentsTwice) {
 }
 
 TEST_F(TraceTest, AnEmptySourceDrawsNothing) {
-    SourceBitmap->clear();
+    source_.clear();
     EXPECT_TRUE(trace().empty());
-    EXPECT_EQ(VisitedBitmap->width(), -1);
-    EXPECT_EQ(TraceWidth, -1);
+    EXPECT_EQ(visited_.width(), -1);
 }
 
 struct NeighbourCase {
@@ -124,9 +122,9 @@ TEST_F(TraceTest, NeighboursAreTriedInTheirFixedOrderWithinTheEdges) {
         for (auto [x, y] : c.like)
             if (x < 5 && y < 5) rows[std::size_t(y)][std::size_t(x)] = K;
         source(rows);
-        TraceWidth = TraceHeight = 5;
-        VisitedBitmap->createBlank(5, 5, 24, W);
-        const PixelProbe next = NextTracePixel({c.x, c.y, K});
+        width_ = height_ = 5;
+        visited_.createBlank(5, 5, 24, W);
+        const PixelProbe next = NextTracePixel(state_, {c.x, c.y, K});
         EXPECT_EQ(next.x, c.want_x) << c.name;
         if (c.want_x != -1) {
             EXPECT_EQ(next.y, c.want_y) << c.name;
@@ -137,13 +135,13 @@ TEST_F(TraceTest, NeighboursAreTriedInTheirFixedOrderWithinTheEdges) {
 
 TEST_F(TraceTest, VisitedNeighboursAndWhiteAreNeverEntered) {
     source({{W, W, W, W}, {W, K, K, W}, {W, W, W, W}, {W, W, W, W}});
-    TraceWidth = TraceHeight = 4;
-    VisitedBitmap->createBlank(4, 4, 24, W);
-    EXPECT_EQ(NextTracePixel({1, 1, K}).x, 2);
-    VisitedBitmap->setPixel(2, 1, K);  // entered before
-    EXPECT_EQ(NextTracePixel({1, 1, K}).x, -1);
+    width_ = height_ = 4;
+    visited_.createBlank(4, 4, 24, W);
+    EXPECT_EQ(NextTracePixel(state_, {1, 1, K}).x, 2);
+    visited_.setPixel(2, 1, K);  // entered before
+    EXPECT_EQ(NextTracePixel(state_, {1, 1, K}).x, -1);
     // A white pixel next to a white one: the visited mark equals its colour from the start.
-    EXPECT_EQ(NextTracePixel({2, 2, W}).x, -1);
+    EXPECT_EQ(NextTracePixel(state_, {2, 2, W}).x, -1);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ class SavePlacardTest : public FilesTest {
 };
 
 TEST_F(SavePlacardTest, WritesTheBmpPlacardUnderTheNameWithJpg) {
-    preview().setPenColour(0x0000ff);
+    preview().setPenColour(Colour(0x0000ff));
     preview().drawLine(0, 415, 288, 415);  // a red bottom row
     FileDialogSeen seen;
     save("sign", &seen);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/io/whole_file.h"
 #include "tests/fixtures/bmp_maker.h"
 
 namespace marevisk {
@@ -14,13 +15,13 @@ TEST(BitmapObjectTest, EmptyUntilLoadedAndReadsZeroOutside) {
     EXPECT_EQ(b.width(), -1);
     EXPECT_EQ(b.height(), -1);
     EXPECT_EQ(b.depth(), -1);
-    EXPECT_EQ(b.pixel(0, 0), 0u);
-    b.setPixel(0, 0, 0xffffff);  // ignored
+    EXPECT_EQ(b.pixel(0, 0), Colour());
+    b.setPixel(0, 0, Colour(0xffffff));  // ignored
     EXPECT_EQ(b.width(), -1);
 }
 
 TEST(BitmapObjectTest, LoadsUncompressedPicturesOfEveryDepth) {
-    const std::vector<Colour> palette = {0x112233, 0x0000ff};
+    const std::vector<Colour> palette = {Colour(0x112233), Colour(0x0000ff)};
     for (int bpp : {1, 4, 8, 16, 24, 32}) {
         BmpSpec spec{3, 2, bpp};
         if (bpp <= 8) spec.palette = palette;
@@ -32,23 +33,26 @@ TEST(BitmapObjectTest, LoadsUncompressedPicturesOfEveryDepth) {
         ASSERT_EQ(b.width(), 3) << bpp;
         ASSERT_EQ(b.height(), 2) << bpp;
         EXPECT_EQ(b.depth(), bpp);
-        EXPECT_EQ(b.pixel(1, 0), 0x0000ffu) << bpp;
-        EXPECT_EQ(b.pixel(0, 1), 0x0000ffu) << bpp;
-        EXPECT_EQ(b.pixel(3, 0), 0u) << bpp << ": outside";
-        EXPECT_EQ(b.pixel(-1, 0), 0u) << bpp;
+        EXPECT_EQ(b.pixel(1, 0), Colour(0x0000ff)) << bpp;
+        EXPECT_EQ(b.pixel(0, 1), Colour(0x0000ff)) << bpp;
+        EXPECT_EQ(b.pixel(3, 0), Colour()) << bpp << ": outside";
+        EXPECT_EQ(b.pixel(-1, 0), Colour()) << bpp;
     }
 }
 
 TEST(BitmapObjectTest, AnythingElseLeavesItEmpty) {
     BitmapObject b;
-    b.createBlank(4, 4, 24, 0xffffff);
+    b.createBlank(4, 4, 24, Colour(0xffffff));
     const std::string good = fixtures::MakeBmp({2, 2, 24}, std::vector<std::uint32_t>(4, 0));
     const std::string rle =
-        fixtures::MakeBmp({2, 2, 8, false, false, false, BmpSpec::Rle8, {0}}, {0, 0, 0, 0});
+        fixtures::MakeBmp({2, 2, 8, false, false, false, BmpSpec::Rle8, {Colour(0)}}, {0, 0, 0, 0});
+    const std::string two_bit =
+        ReadWholeFile(std::string(MAREVISK_FIXTURES) + "/classic/two_bit.bmp");
+    ASSERT_FALSE(two_bit.empty());
     for (const std::string& bad :
          {std::string(), std::string("BM"), std::string("not a bitmap at all"), rle,
-          good.substr(0, good.size() - 1)}) {
-        b.createBlank(4, 4, 24, 0xffffff);
+          good.substr(0, good.size() - 1), two_bit}) {
+        b.createBlank(4, 4, 24, Colour(0xffffff));
         b.loadFromBmp(bad);
         EXPECT_EQ(b.width(), -1);
         EXPECT_EQ(b.depth(), -1);
@@ -57,14 +61,14 @@ TEST(BitmapObjectTest, AnythingElseLeavesItEmpty) {
 
 TEST(BitmapObjectTest, CreateBlankFillsAndChecksItsArguments) {
     BitmapObject b;
-    b.createBlank(3, 2, 24, 0xabcdef);
-    EXPECT_EQ(b.pixel(2, 1), 0xabcdefu);
-    b.setPixel(2, 1, 0x0000ff);
-    EXPECT_EQ(b.pixel(2, 1), 0x0000ffu);
-    b.setPixel(3, 1, 0x123456);  // outside: nothing
+    b.createBlank(3, 2, 24, Colour(0xabcdef));
+    EXPECT_EQ(b.pixel(2, 1), Colour(0xabcdef));
+    b.setPixel(2, 1, Colour(0x0000ff));
+    EXPECT_EQ(b.pixel(2, 1), Colour(0x0000ff));
+    b.setPixel(3, 1, Colour(0x123456));  // outside: nothing
     for (auto [w, h, depth] :
          {std::array{3, 2, 7}, {0, 2, 24}, {3, -1, 24}, {3, 2, -1}, {100000, 1, 24}}) {
-        b.createBlank(w, h, depth, 0);
+        b.createBlank(w, h, depth, Colour());
         EXPECT_EQ(b.width(), -1) << w << "x" << h << "x" << depth;
     }
 }

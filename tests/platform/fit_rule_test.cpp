@@ -20,7 +20,12 @@ TEST(FitRuleTest, CentresAndShrinksButNeverEnlarges) {
         {288, 416, {0, 0, 288, 416}},
         {222, 389, {33, 13, 222, 389}},  // a saved placard imported again
         {289, 416, {0, 1, 288, 414}},
-        {1, 100000, {143, 0, 1, 415}},  // never narrower than one pixel
+        // A side that would round to zero keeps one pixel: the picture still shows as a line.
+        {1, 100000, {143, 0, 1, 415}},
+        {100000, 1, {0, 207, 288, 1}},
+        {5000, 3, {0, 207, 288, 1}},
+        {3, 5000, {143, 0, 1, 416}},
+        {1, 1, {143, 207, 1, 1}},
     };
     for (const FitCase& c : cases)
         EXPECT_EQ(FitCentred(288, 416, c.w, c.h), c.drawn) << c.w << "x" << c.h;

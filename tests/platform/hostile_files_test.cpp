@@ -1,8 +1,11 @@
 // Files made to hurt: every one must either show a picture that fits the preview or be refused
 // with a reason, quickly, whatever it claims.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <chrono>
+#include <fstream>
+#include <sstream>
 
 #include "platform/codecs/picture_decoder.h"
 #include "tests/fixtures/bmp_maker.h"
@@ -19,6 +22,7 @@ struct Hostile {
     std::string name;
     std::string bytes;
     bool may_show;  // a picture may come out of it; otherwise it must be refused
+    ErrorCode reason = ErrorCode::kNone;  // the reason it must be refused with, when it matters
 };
 
 // Decodes as the preview does and checks the outcome is sound.
@@ -38,6 +42,9 @@ void Check(const Hostile& h) {
     } else {
         EXPECT_TRUE(p.image.empty()) << h.name;
         EXPECT_NE(p.error, ErrorCode::kNone) << h.name;
+        if (h.reason != ErrorCode::kNone) {
+            EXPECT_EQ(p.error, h.reason) << h.name;
+        }
     }
 }
 
@@ -57,6 +64,51 @@ std::string PatchBmp(std::string bmp, std::uint32_t w, std::uint32_t h) {
     return bmp;
 }
 
+// Files written by other programs' encoders (tests/fixtures/files/make_modern.sh).
+std::string Modern(const char* name) {
+    std::ifstream in(std::string(MAREVISK_FIXTURES_MODERN) + "/" + name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void PutBE(std::string& s, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) s[at + std::size_t(i)] = char(v >> (24 - 8 * i));
+}
+
+// A PNG with another size and interlace method in IHDR, its checksum made good again.
+std::string PatchPng(std::string png, std::uint32_t w, std::uint32_t h, int interlace = -1) {
+    PutBE(png, 16, w), PutBE(png, 20, h);
+    if (interlace >= 0) png[28] = char(interlace);
+    const auto* chunk = reinterpret_cast<const Bytef*>(png.data() + 12);
+    PutBE(png, 29, std::uint32_t(crc32(0, chunk, 17)));
+    return png;
+}
+
+// A lossless WebP claiming another size (14 bits each, less one, after the 0x2f signature).
+std::string PatchWebpLossless(std::string webp, std::uint32_t w, std::uint32_t h) {
+    const std::uint32_t bits = U32LE(webp, 21);
+    const std::uint32_t patched =
+        (bits & 0xf0000000u) | ((w - 1) & 0x3fff) | ((h - 1) & 0x3fff) << 14;
+    PutLE(webp, 21, patched, 4);
+    return webp;
+}
+
+// A lossy WebP claiming another size (16-bit fields after the 9d 01 2a start code).
+std::string PatchWebpLossy(std::string webp, std::uint32_t w, std::uint32_t h) {
+    const std::size_t start = webp.find("\x9d\x01\x2a");
+    PutLE(webp, start + 3, w, 2), PutLE(webp, start + 5, h, 2);
+    return webp;
+}
+
+// A HEIF whose primary image's spatial extent (ispe, the last one: heif-enc writes the grid
+// after its tile) claims another size.
+std::string PatchHeifSize(std::string heif, std::uint32_t w, std::uint32_t h) {
+    const std::size_t ispe = heif.rfind("ispe");
+    PutBE(heif, ispe + 8, w), PutBE(heif, ispe + 12, h);
+    return heif;
+}
+
 Image Sample() {
     Image img(24, 20);
     for (int y = 0; y < 20; ++y)
@@ -69,10 +121,11 @@ std::vector<std::string> ValidFiles() {
     std::vector<std::uint32_t> colours, indices;
     std::vector<std::uint8_t> bytes;
     for (std::size_t i = 0; i < img.pixels.size(); ++i) {
-        colours.push_back(ColourFromArgb(img.pixels[i]));
+        colours.push_back(ColourFromArgb(img.pixels[i]).value);
         indices.push_back(std::uint32_t(i % 4)), bytes.push_back(std::uint8_t(i % 4));
     }
-    const std::vector<Colour> pal = {0, 0xffffff, 0x0000ff, 0x00ff00};
+    const std::vector<Colour> pal = {Colour(0), Colour(0xffffff), Colour(0x0000ff),
+                                     Colour(0x00ff00)};
     return {
         MakeBmp({24, 20, 24}, colours),
         MakeBmp({24, 20, 8, false, false, false, BmpSpec::Rle8, pal}, indices),
@@ -84,6 +137,14 @@ std::vector<std::string> ValidFiles() {
         MakePcx1(24, 20, bytes),
         MakeIcon({{MakeIconDib(img, std::vector<bool>(img.pixels.size())), 24, 20, 24}}),
         MakeIcon({{MakePng(img), 24, 20, 32}}, true),
+        Modern("png_rgba.png"),
+        Modern("png_palette_trns.png"),
+        Modern("png_interlaced.png"),
+        Modern("png_noise.png"),
+        Modern("webp_lossy_alpha.webp"),
+        Modern("webp_lossless.webp"),
+        Modern("heic_rotated.heic"),
+        Modern("avif_alpha.avif"),
     };
 }
 
@@ -91,9 +152,9 @@ TEST(HostileFilesTest, ForgedSizesInEveryFormatAreRefused) {
     const Image img = Sample();
     const std::string bmp = MakeBmp({2, 2, 24}, std::vector<std::uint32_t>(4, 0));
     const std::string jpeg = MakeJpeg(img), progressive = MakeJpeg(img, {true});
-    std::string gif_screen = MakeGif({2, 2, 0, 0, 2, 2, false, -1, {0}}, {0, 0, 0, 0});
+    std::string gif_screen = MakeGif({2, 2, 0, 0, 2, 2, false, -1, {Colour(0)}}, {0, 0, 0, 0});
     PutLE(gif_screen, 6, 65500, 2), PutLE(gif_screen, 8, 65500, 2);
-    std::string gif_frame = MakeGif({2, 2, 0, 0, 2, 2, false, -1, {0}}, {0, 0, 0, 0});
+    std::string gif_frame = MakeGif({2, 2, 0, 0, 2, 2, false, -1, {Colour(0)}}, {0, 0, 0, 0});
     const std::size_t desc = gif_frame.find(',');  // the image descriptor
     PutLE(gif_frame, desc + 5, 60000, 2), PutLE(gif_frame, desc + 7, 60000, 2);
     std::string pcx = MakePcx1(8, 8, std::vector<std::uint8_t>(64, 0));
@@ -120,8 +181,60 @@ TEST(HostileFilesTest, ForgedSizesInEveryFormatAreRefused) {
     for (const Hostile& h : cases) Check(h);
 }
 
+TEST(HostileFilesTest, ForgedSizesInTheNewerKindsAreRefusedWithTheirReason) {
+    const std::string png = Modern("png_rgb.png"), lossy = Modern("webp_lossy.webp"),
+                      lossless = Modern("webp_lossless.webp"), heic = Modern("heic_quadrants.heic"),
+                      avif = Modern("avif_quadrants.avif");
+    const ErrorCode large = ErrorCode::kTooLarge, memory = ErrorCode::kTooMuchMemory;
+    const Hostile cases[] = {
+        {"PNG 65500 x 65500", PatchPng(png, 65500, 65500), false, large},
+        {"PNG 2 billion wide", PatchPng(png, 0x7fffffff, 20), false, large},
+        {"PNG 4 billion wide", PatchPng(png, 0xffffffffu, 20), false, large},
+        {"PNG zero height", PatchPng(png, 20, 0), false, ErrorCode::kDamaged},
+        // Within the side limit, but its passes would gather in a gigabyte.
+        {"interlaced PNG 16384 x 16384", PatchPng(png, 16384, 16384, 1), false, memory},
+        // Row by row it needs little memory; its image data ends inside the first row.
+        {"PNG 16384 x 16384 with 20 x 15 data", PatchPng(png, 16384, 16384), false,
+         ErrorCode::kDamaged},
+        {"PNG unknown interlace method", PatchPng(png, 20, 15, 7), false, ErrorCode::kDamaged},
+        {"lossless WebP 16384 x 16384", PatchWebpLossless(lossless, 16384, 16384), false, memory},
+        {"lossy WebP 16383 x 16383", PatchWebpLossy(lossy, 16383, 16383), false, memory},
+        {"HEIC 60000 x 60000", PatchHeifSize(heic, 60000, 60000), false, large},
+        {"HEIC 16000 x 16000", PatchHeifSize(heic, 16000, 16000), false, memory},
+        {"AVIF 60000 x 60000", PatchHeifSize(avif, 60000, 60000), false, large},
+        {"AVIF zero width", PatchHeifSize(avif, 0, 24), false},
+    };
+    for (const Hostile& h : cases) Check(h);
+}
+
+TEST(HostileFilesTest, GarbageAfterTheSignatureIsRefusedAsDamaged) {
+    std::string noise;
+    unsigned seed = 99;
+    for (int i = 0; i < 300; ++i) noise += char((seed = seed * 1103515245u + 12345u) >> 16);
+    const std::string ftyp(
+        "\0\0\0\x18"
+        "ftypheic\0\0\0\0mif1heic",
+        24);
+    const Hostile cases[] = {
+        {"PNG signature, then noise", std::string("\x89PNG\r\n\x1a\n", 8) + noise, false},
+        {"PNG signature alone", std::string("\x89PNG\r\n\x1a\n", 8), false},
+        {"RIFF WEBP, then noise", "RIFF\x2c\x01\0\0WEBP" + noise, false},
+        {"RIFF WEBP VP8L, then noise", "RIFF\x2c\x01\0\0WEBPVP8L\x20\x01\0\0" + noise, false},
+        {"ftyp heic, then noise", ftyp + noise, false},
+        {"ftyp heic alone", ftyp, false},
+        {"ftyp avif with a meta box of noise",
+         std::string("\0\0\0\x14"
+                     "ftypavif\0\0\0\0avif\0\0\x01\x2c"
+                     "meta",
+                     28) +
+             noise,
+         false},
+    };
+    for (const Hostile& h : cases) Check(h);
+}
+
 TEST(HostileFilesTest, IndicesRunsAndFramesOutOfBoundsStayInBounds) {
-    const std::vector<Colour> two = {0x0000ff, 0x00ff00};
+    const std::vector<Colour> two = {Colour(0x0000ff), Colour(0x00ff00)};
     // RLE8 data: a run of 255 into a 3-pixel row, an absolute run of 200 pixels, a delta far away.
     std::string rle8 = MakeBmp({3, 3, 8, false, false, false, BmpSpec::Rle8, two},
                                std::vector<std::uint32_t>(9, 9));

@@ -112,13 +112,13 @@ TEST_F(FontChooserTest, SizesOutsideTenToSeventyTwoAreRefused) {
 }
 
 TEST_F(FontChooserTest, AFontChangeWipesDrawingsUnderTheTitle) {
-    preview().setPenColour(0x00ff00);
+    preview().setPenColour(Colour(0x00ff00));
     preview().drawLine(0, 220, 287, 220);
     QFont f(AnyFamily());
     f.setPointSize(12);
     chooseFont("超级按钮1", &f);
-    EXPECT_NE(previewPixel(100, 220), ArgbFromColour(0x00ff00));
-    EXPECT_EQ(previewPixel(5, 220), ArgbFromColour(0x00ff00));
+    EXPECT_NE(previewPixel(100, 220), ArgbFromColour(Colour(0x00ff00)));
+    EXPECT_EQ(previewPixel(5, 220), ArgbFromColour(Colour(0x00ff00)));
 }
 
 }  // namespace

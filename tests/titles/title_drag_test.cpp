@@ -44,8 +44,6 @@ TEST_F(TitleDragTest, TheTitleFollowsThePointersTravel) {
     release();
     EXPECT_EQ(t2.pos(), QPoint(46, 230));
     EXPECT_EQ(control<Timer>("时钟2").period(), 0);
-    EXPECT_EQ(DragAnchor2.label_left, 16);
-    EXPECT_EQ(DragAnchor2.label_top, 240);
     // A second drag starts from where the title now is.
     press(t2);
     movePointer(-6, 4);
@@ -78,23 +76,30 @@ TEST_F(TitleDragTest, AReleaseOutsideThePreviewStillEndsTheDrag) {
     EXPECT_EQ(t3.pos(), after) << "no longer following";
 }
 
-TEST_F(TitleDragTest, TitlesFourAndFiveShareOneAnchor) {
+TEST_F(TitleDragTest, TitlesFourAndFiveEachFollowFromWhereTheyWerePressed) {
+    // The two share one anchor; each press saves its own label's place into it.
     QTest::mouseClick(&control("按钮2"), Qt::LeftButton);
     QTest::mouseClick(&control("按钮4"), Qt::LeftButton);
-    press(title("透明标签8"));
-    EXPECT_EQ(DragAnchor45.label_top, 318);
+    TransparentLabel& t4 = title("透明标签8");
+    TransparentLabel& t5 = title("透明标签9");
+    press(t4);
+    movePointer(10, 5);
+    Pump(130);
     release();
-    press(title("透明标签9"));
-    EXPECT_EQ(DragAnchor45.label_left, 18);
-    EXPECT_EQ(DragAnchor45.label_top, 358);
+    EXPECT_EQ(t4.pos(), QPoint(27, 323));
+    press(t5);
+    movePointer(-4, 6);
+    Pump(130);
     release();
+    EXPECT_EQ(t5.pos(), QPoint(14, 364));
+    EXPECT_EQ(t4.pos(), QPoint(27, 323)) << "title 4 stays";
 }
 
 TEST_F(TitleDragTest, ADraggedTitleWipesAStrokeAlongItsPath) {
     Canvas& canvas = preview();
-    canvas.setPenColour(0x00ff00);
+    canvas.setPenColour(Colour(0x00ff00));
     canvas.drawLine(0, 150, 287, 150);  // above every title
-    const Argb green = ArgbFromColour(0x00ff00);
+    const Argb green = ArgbFromColour(Colour(0x00ff00));
     TransparentLabel& t1 = title("透明标签7");  // 17..254 x 200..247
     press(t1);
     movePointer(0, -60);  // up over the line: 140..187

@@ -1,0 +1,17 @@
+// Any bytes handed straight to the PNG decoder: it must keep the sink contract and either
+// deliver rows or refuse with a reason.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "fuzz/checked_sink.h"
+#include "platform/codecs/png_decoder.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    marevisk::fuzz::CheckedSink sink;
+    marevisk::ErrorCode error = marevisk::ErrorCode::kNone;
+    const bool shown = marevisk::DecodePng(
+        std::string_view(reinterpret_cast<const char*>(data), size), sink, error);
+    if (shown == (error != marevisk::ErrorCode::kNone)) __builtin_trap();  // a reason iff refused
+    return 0;
+}

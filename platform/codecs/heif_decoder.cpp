@@ -1,0 +1,108 @@
+#include "platform/codecs/heif_decoder.h"
+
+#include <libheif/heif.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace marevisk {
+namespace {
+
+ErrorCode CodeOf(const heif_error& e) {
+    if (e.subcode == heif_suberror_Security_limit_exceeded) return ErrorCode::kTooLarge;
+    switch (e.code) {
+        case heif_error_Invalid_input:
+            return e.subcode == heif_suberror_End_of_data ? ErrorCode::kCutOff
+                                                          : ErrorCode::kDamaged;
+        case heif_error_Unsupported_filetype:
+        case heif_error_Unsupported_feature:
+            return ErrorCode::kUnsupported;
+        case heif_error_Memory_allocation_error:
+            return ErrorCode::kTooMuchMemory;
+        default:
+            return ErrorCode::kDamaged;
+    }
+}
+
+struct ContextDeleter {
+    void operator()(heif_context* c) const { heif_context_free(c); }
+};
+struct HandleDeleter {
+    void operator()(heif_image_handle* h) const { heif_image_handle_release(h); }
+};
+struct ImageDeleter {
+    void operator()(heif_image* i) const { heif_image_release(i); }
+};
+struct OptionsDeleter {
+    void operator()(heif_decoding_options* o) const { heif_decoding_options_free(o); }
+};
+
+}  // namespace
+
+bool DecodeHeif(Bytes data, PictureSink& sink, ErrorCode& error) {
+    std::unique_ptr<heif_context, ContextDeleter> context(heif_context_alloc());
+    if (!context) return error = ErrorCode::kTooMuchMemory, false;
+    // libheif refuses bigger pictures itself, before taking memory for them.
+    heif_context_set_maximum_image_size_limit(context.get(), kMaxPictureSide + 1);
+    heif_error e = heif_context_read_from_memory_without_copy(context.get(), data.data(),
+                                                              data.size(), nullptr);
+    if (e.code != heif_error_Ok) return error = CodeOf(e), false;
+    heif_image_handle* raw_handle = nullptr;
+    e = heif_context_get_primary_image_handle(context.get(), &raw_handle);
+    std::unique_ptr<heif_image_handle, HandleDeleter> handle(raw_handle);
+    if (e.code != heif_error_Ok || !handle) return error = CodeOf(e), false;
+
+    // The size as shown (turned), and as coded.
+    const int w = heif_image_handle_get_width(handle.get());
+    const int h = heif_image_handle_get_height(handle.get());
+    if (!SizeAllowed(w, h, error)) return false;
+    const int coded_w = heif_image_handle_get_ispe_width(handle.get());
+    const int coded_h = heif_image_handle_get_ispe_height(handle.get());
+    if (coded_w > kMaxPictureSide || coded_h > kMaxPictureSide)
+        return error = ErrorCode::kTooLarge, false;
+    // Coded planes (at most three full ones, plus alpha), 2 bytes a sample past 8 bits; the
+    // RGBA picture and its turned copy at 4 bytes a pixel.
+    const long long coded = (long long)std::max(coded_w, w) * std::max(coded_h, h);
+    const long long sample = heif_image_handle_get_luma_bits_per_pixel(handle.get()) > 8 ? 2 : 1;
+    const long long planes = heif_image_handle_has_alpha_channel(handle.get()) ? 4 : 3;
+    if (coded * (planes * sample + 8) > kHeifMemoryLimit)
+        return error = ErrorCode::kTooMuchMemory, false;
+    if (!sink.declare(w, h, Orientation{})) return error = ErrorCode::kTooLarge, false;
+
+    std::unique_ptr<heif_decoding_options, OptionsDeleter> options(heif_decoding_options_alloc());
+    if (!options) return error = ErrorCode::kTooMuchMemory, false;
+    options->ignore_transformations = 0;  // turned and mirrored as stored: the rows come upright
+    options->convert_hdr_to_8bit = 1;
+    heif_image* raw_image = nullptr;
+    e = heif_decode_image(handle.get(), &raw_image, heif_colorspace_RGB,
+                          heif_chroma_interleaved_RGBA, options.get());
+    std::unique_ptr<heif_image, ImageDeleter> image(raw_image);
+    if (e.code != heif_error_Ok || !image) return error = CodeOf(e), false;
+    int stride = 0;
+    const std::uint8_t* plane =
+        heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
+    const int iw = heif_image_get_width(image.get(), heif_channel_interleaved);
+    const int ih = heif_image_get_height(image.get(), heif_channel_interleaved);
+    if (!plane || iw <= 0 || ih <= 0 || iw > w || ih > h || stride < iw * 4 ||
+        heif_image_get_bits_per_pixel_range(image.get(), heif_channel_interleaved) != 8)
+        return error = ErrorCode::kDamaged, false;
+    const bool premultiplied = heif_image_handle_is_premultiplied_alpha(handle.get());
+    sink.begin(iw, ih);
+    std::vector<Argb> line(std::size_t(iw), 0);
+    for (int y = 0; y < ih; ++y) {
+        const std::uint8_t* s = plane + std::size_t(y) * std::size_t(stride);
+        for (int x = 0; x < iw; ++x, s += 4) {
+            int r = s[0], g = s[1], b = s[2];
+            const int a = s[3];
+            if (premultiplied && a > 0 && a < 255)
+                r = std::min(255, r * 255 / a), g = std::min(255, g * 255 / a),
+                b = std::min(255, b * 255 / a);
+            line[std::size_t(x)] = MakeArgb(r, g, b, a);
+        }
+        sink.row(y, line.data());
+    }
+    return true;
+}
+
+}  // namespace marevisk
