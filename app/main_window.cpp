@@ -8,6 +8,7 @@
 #include "drawing/chip_text.h"
 #include "drawing/glow_stroke.h"
 #include "files/background_import.h"
+#include "files/placard_shortcuts.h"
 #include "files/save_placard.h"
 #include "platform/qt/edit_box.h"
 #include "titles/font_chooser.h"
@@ -154,6 +155,7 @@ const WindowDefinition& MainWindowDefinition() {
 
 void MainWindowCreated() {
     PreviewCanvasHandle = &Control<QWidget>("画板1");
+    InstallPlacardShortcuts(TheWindow().widget());
     Control<EditBox>("编辑框5").setFocus();
 }
 

@@ -3,7 +3,9 @@
 #include <QFileInfo>
 
 #include "app/program_state.h"
+#include "files/placard_export.h"
 #include "platform/io/whole_file.h"
+#include "platform/qt/canvas.h"
 #include "platform/qt/capture.h"
 #include "platform/qt/error_words.h"
 #include "platform/qt/file_dialog_control.h"
@@ -12,17 +14,45 @@
 
 namespace marevisk {
 
+namespace {
+
+// The state of the preview at the moment of the click, rendered at full quality.
+void SaveFullQuality(const QString& chosen, ExportKind kind) {
+    const QString target = ExportTarget(chosen, kind);
+    if (target != chosen && QFileInfo::exists(target) &&
+        !AskYesNo(QStringLiteral("“%1”已存在。\n要替换它吗？").arg(QFileInfo(target).fileName()),
+                  QStringLiteral("保存举牌图")))
+        return;
+    const PlacardSnapshot snapshot =
+        TakePlacardSnapshot(*qobject_cast<Canvas*>(PreviewCanvasHandle));
+    const Failure why = ExportPlacard(snapshot, kind, target.toStdString());
+    if (why.failed())
+        ShowWarning(QStringLiteral("无法保存“%1”：\n%2").arg(target, ErrorWords(why)));
+}
+
+}  // namespace
+
 QString SaveTarget(const QString& chosen) {
     return chosen.endsWith(QStringLiteral(".jpg"), Qt::CaseInsensitive)
                ? chosen
                : chosen + QStringLiteral(".jpg");
 }
 
-void SavePlacardPicture() {
+namespace {
+
+enum FileType { kPlacardType = 1, kPngType = 2, kJpegType = 3 };
+
+void SaveWithType(int type) {
     FileDialogControl& dialog = Control<FileDialogControl>("通用对话框2");
     dialog.mode = FileDialogControl::Mode::Save;
     dialog.title = QStringLiteral("保存举牌图");
+    dialog.filter =
+        QStringLiteral("举牌图 222×389|*.jpg|高清 PNG 图片|*.png|高清 JPEG 图片|*.jpg;*.jpeg");
+    dialog.filterIndex = type;
     if (!dialog.open(TheWindow().widget())) return;
+    if (dialog.filterIndex == kPngType || dialog.filterIndex == kJpegType)
+        return SaveFullQuality(dialog.fileName,
+                               dialog.filterIndex == kPngType ? ExportKind::Png : ExportKind::Jpeg);
 
     const QString target = SaveTarget(dialog.fileName);
     // The dialog asked about the name it was given; a different final name is asked about here.
@@ -35,6 +65,16 @@ void SavePlacardPicture() {
     Failure why;
     if (!WriteWholeFile(target.toStdString(), bytes, &why))
         ShowWarning(QStringLiteral("无法保存“%1”：\n%2").arg(target, ErrorWords(why)));
+}
+
+}  // namespace
+
+void SavePlacardPicture() {
+    SaveWithType(kPlacardType);
+}
+
+void SaveFullQualityPlacard() {
+    SaveWithType(kPngType);
 }
 
 }  // namespace marevisk

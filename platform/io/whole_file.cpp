@@ -101,3 +101,28 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes, Failure* 
 }
 
 }  // namespace marevisk
+
+namespace marevisk {
+
+Failure WriteFileThrough(const std::string& path, const std::function<Failure(std::FILE*)>& write) {
+    if (path.empty()) return ErrorCode::kEmpty;
+    std::string temp;
+    const int fd = CreateTemporaryBeside(path, temp);
+    if (fd < 0) return SystemError(errno);
+    std::FILE* file = ::fdopen(fd, "wb");
+    if (!file) {
+        const int err = errno;
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return SystemError(err);
+    }
+    Failure result = write(file);
+    if (!result.failed() && std::fflush(file) != 0) result = SystemError(errno);
+    if (!result.failed() && ::fsync(::fileno(file)) != 0) result = SystemError(errno);
+    if (std::fclose(file) != 0 && !result.failed()) result = SystemError(errno);
+    if (!result.failed() && ::rename(temp.c_str(), path.c_str()) != 0) result = SystemError(errno);
+    if (result.failed()) ::unlink(temp.c_str());
+    return result;
+}
+
+}  // namespace marevisk

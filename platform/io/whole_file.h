@@ -16,3 +16,15 @@ std::string ReadWholeFile(const std::string& path, Failure* why = nullptr);
 bool WriteWholeFile(const std::string& path, const std::string& bytes, Failure* why = nullptr);
 
 }  // namespace marevisk
+
+#include <cstdio>
+#include <functional>
+
+namespace marevisk {
+
+// Writes a file through `write`, which gets a temporary file opened beside `path`. When `write`
+// succeeds the temporary file is flushed and renamed into place; otherwise, or when that fails,
+// it is removed, so no partial file is ever left and an existing file stays untouched.
+Failure WriteFileThrough(const std::string& path, const std::function<Failure(std::FILE*)>& write);
+
+}  // namespace marevisk

@@ -1,0 +1,17 @@
+#include "files/placard_shortcuts.h"
+
+#include <QKeySequence>
+#include <QShortcut>
+#include <QWidget>
+
+#include "files/save_placard.h"
+
+namespace marevisk {
+
+void InstallPlacardShortcuts(QWidget* window) {
+    auto* save = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), window);
+    save->setContext(Qt::WindowShortcut);
+    QObject::connect(save, &QShortcut::activated, window, [] { SaveFullQualityPlacard(); });
+}
+
+}  // namespace marevisk
