@@ -8,7 +8,7 @@
 
 namespace marevisk {
 
-inline constexpr int kPngCompressionLevel = 6;  // zlib's default trade of size for time
+inline constexpr int kPngCompressionLevel = 6;  // zlib's default balance of size and time
 
 // Writes `image` (alpha ignored). kSystem with errno when the file refuses the bytes,
 // kCancelled when `progress` asks to stop between rows.

@@ -91,6 +91,19 @@ TEST_F(ExportTest, FromTheStartStateTheExportIsFourTimesThePhotograph) {
     EXPECT_EQ(format("start.png"), "png");
     const QImage png = picture("start.png");
     EXPECT_EQ(png.size(), QSize(1132, 1640));
+    // Drawn from the sharp twin, not enlarged: away from the titles it is the twin's pixels.
+    const QImage twin =
+        QImage(":/marevisk/base_photo_4x.jpg").convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(twin.size(), QSize(1132, 1640));
+    int far = 0;
+    for (int y = 0; y < 700; y += 3)
+        for (int x = 0; x < 1132; x += 3) {
+            const QColor a = png.pixelColor(x, y), b = twin.pixelColor(x, y);
+            far += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                       std::abs(a.blue() - b.blue()) >
+                   6;
+        }
+    EXPECT_EQ(far, 0);
     save("start", 2);
     EXPECT_EQ(format("start.jpg"), "jpeg");
     EXPECT_EQ(picture("start.jpg").size(), QSize(1132, 1640));
