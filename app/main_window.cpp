@@ -8,8 +8,10 @@
 #include "drawing/chip_text.h"
 #include "drawing/glow_stroke.h"
 #include "files/background_import.h"
+#include "files/picture_transfer.h"
 #include "files/placard_shortcuts.h"
 #include "files/save_placard.h"
+#include "platform/qt/canvas.h"
 #include "platform/qt/edit_box.h"
 #include "titles/font_chooser.h"
 #include "titles/title_drag.h"
@@ -156,6 +158,7 @@ const WindowDefinition& MainWindowDefinition() {
 void MainWindowCreated() {
     PreviewCanvasHandle = &Control<QWidget>("画板1");
     InstallPlacardShortcuts(TheWindow().widget());
+    InstallPictureTransfer(TheWindow().widget(), Control<Canvas>("画板1"));
     Control<EditBox>("编辑框5").setFocus();
 }
 

@@ -18,7 +18,6 @@ Failure ExportPlacard(const PlacardSnapshot& snapshot, ExportKind kind, const st
                       WorkProgress* progress) {
     // Render first: a picture that no longer decodes must not cost the target a temporary file.
     RenderedPlacard placard = RenderPlacard(snapshot, FullQualityView(snapshot), progress);
-
     if (placard.failure.failed()) return placard.failure;
     return WriteFileThrough(path, [&](std::FILE* file) {
         return kind == ExportKind::Png

@@ -4,6 +4,7 @@
 #include <QShortcut>
 #include <QWidget>
 
+#include "files/picture_transfer.h"
 #include "files/save_placard.h"
 
 namespace marevisk {
@@ -12,6 +13,9 @@ void InstallPlacardShortcuts(QWidget* window) {
     auto* save = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), window);
     save->setContext(Qt::WindowShortcut);
     QObject::connect(save, &QShortcut::activated, window, [] { SaveFullQualityPlacard(); });
+    auto* copy = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), window);
+    copy->setContext(Qt::WindowShortcut);
+    QObject::connect(copy, &QShortcut::activated, window, [] { CopyPlacardToClipboard(); });
 }
 
 }  // namespace marevisk

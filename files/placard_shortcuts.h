@@ -5,7 +5,8 @@ class QWidget;
 
 namespace marevisk {
 
-// Ctrl+Shift+S: the save dialog with the full-quality PNG type chosen.
+// Ctrl+Shift+S: the save dialog with the full-quality PNG type chosen. Ctrl+Shift+C: the
+// full-quality placard onto the clipboard.
 void InstallPlacardShortcuts(QWidget* window);
 
 }  // namespace marevisk
