@@ -19,6 +19,8 @@
 #include "platform/qt/error_words.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/placard_render.h"
+#include "platform/qt/window.h"
+#include "platform/qt/work_with_progress.h"
 
 namespace marevisk {
 namespace {
@@ -128,13 +130,19 @@ std::string OfferedPictureBytes(const QMimeData& data) {
 void CopyPlacardToClipboard() {
     auto* canvas = qobject_cast<Canvas*>(PreviewCanvasHandle);
     if (!canvas) return;
-    const PlacardSnapshot snapshot = TakePlacardSnapshot(*canvas);
-    RenderedPlacard placard = RenderPlacard(snapshot, FullQualityView(snapshot));
-    if (placard.failure.failed()) {
-        ShowWarning(QStringLiteral("无法复制举牌图：\n%1").arg(ErrorWords(placard.failure)));
+    const auto snapshot = std::make_shared<const PlacardSnapshot>(TakePlacardSnapshot(*canvas));
+    auto placard = std::make_shared<RenderedPlacard>();
+    const Failure why = WorkWithProgress(TheWindow().widget(), QStringLiteral("正在复制举牌图……"),
+                                         [snapshot, placard](WorkProgress& progress) {
+                                             *placard = RenderPlacard(
+                                                 *snapshot, FullQualityView(*snapshot), &progress);
+                                             return placard->failure;
+                                         });
+    if (why.failed()) {
+        ShowWarning(QStringLiteral("无法复制举牌图：\n%1").arg(ErrorWords(why)));
         return;
     }
-    const Image& image = placard.image;
+    const Image& image = placard->image;
     const QImage q(reinterpret_cast<const uchar*>(image.pixels.data()), image.width, image.height,
                    qsizetype(image.width) * 4, QImage::Format_RGB32);
     QGuiApplication::clipboard()->setImage(q.copy());

@@ -6,6 +6,7 @@
 #include "platform/codecs/png_writer.h"
 #include "platform/io/whole_file.h"
 #include "platform/qt/placard_render.h"
+#include "platform/qt/work_with_progress.h"
 
 namespace marevisk {
 
@@ -17,12 +18,13 @@ QString ExportTarget(const QString& chosen, ExportKind kind) {
 Failure ExportPlacard(const PlacardSnapshot& snapshot, ExportKind kind, const std::string& path,
                       WorkProgress* progress) {
     // Render first: a picture that no longer decodes must not cost the target a temporary file.
-    RenderedPlacard placard = RenderPlacard(snapshot, FullQualityView(snapshot), progress);
+    ProgressPart rendering(progress, 0.0, 0.5), encoding(progress, 0.5, 1.0);
+    RenderedPlacard placard = RenderPlacard(snapshot, FullQualityView(snapshot), &rendering);
     if (placard.failure.failed()) return placard.failure;
     return WriteFileThrough(path, [&](std::FILE* file) {
         return kind == ExportKind::Png
-                   ? WritePng(file, placard.image, progress)
-                   : WriteJpeg(file, placard.image, kJpegExportQuality, progress);
+                   ? WritePng(file, placard.image, &encoding)
+                   : WriteJpeg(file, placard.image, kJpegExportQuality, &encoding);
     });
 }
 

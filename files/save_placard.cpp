@@ -1,6 +1,7 @@
 #include "files/save_placard.h"
 
 #include <QFileInfo>
+#include <memory>
 
 #include "app/program_state.h"
 #include "files/placard_export.h"
@@ -11,6 +12,7 @@
 #include "platform/qt/file_dialog_control.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/window.h"
+#include "platform/qt/work_with_progress.h"
 
 namespace marevisk {
 
@@ -23,9 +25,15 @@ void SaveFullQuality(const QString& chosen, ExportKind kind) {
         !AskYesNo(QStringLiteral("“%1”已存在。\n要替换它吗？").arg(QFileInfo(target).fileName()),
                   QStringLiteral("保存举牌图")))
         return;
-    const PlacardSnapshot snapshot =
-        TakePlacardSnapshot(*qobject_cast<Canvas*>(PreviewCanvasHandle));
-    const Failure why = ExportPlacard(snapshot, kind, target.toStdString());
+    // The preview as it is now; the window may change while the picture is made.
+    const auto snapshot = std::make_shared<const PlacardSnapshot>(
+        TakePlacardSnapshot(*qobject_cast<Canvas*>(PreviewCanvasHandle)));
+    const std::string path = target.toStdString();
+    const Failure why = WorkWithProgress(
+        TheWindow().widget(), QStringLiteral("正在保存“%1”……").arg(QFileInfo(target).fileName()),
+        [snapshot, kind, path](WorkProgress& progress) {
+            return ExportPlacard(*snapshot, kind, path, &progress);
+        });
     if (why.failed())
         ShowWarning(QStringLiteral("无法保存“%1”：\n%2").arg(target, ErrorWords(why)));
 }

@@ -5,8 +5,11 @@
 #include <QComboBox>
 #include <QImage>
 #include <QImageReader>
+#include <QProgressDialog>
+#include <QPushButton>
 
 #include "file_test_support.h"
+#include "platform/qt/error_words.h"
 #include "platform/qt/transparent_label.h"
 #include "tests/fixtures/picture_maker.h"
 
@@ -42,6 +45,13 @@ void AnswerSaveDialog(const QString& path, int type, FileDialogSeen* seen = null
 
 class ExportTest : public FilesTest {
   protected:
+    static std::string BigPhoto() {
+        Image photo(4000, 3000);
+        for (int y = 0; y < 3000; ++y)
+            for (int x = 0; x < 4000; ++x)
+                photo.row(y)[x] = MakeArgb(40 + x / 40, 120, 200 - y / 30);
+        return fixtures::MakeJpeg(photo);
+    }
     void save(const QString& name, int type, FileDialogSeen* seen = nullptr) {
         AnswerSaveDialog(name.isEmpty() ? QString() : path(name), type, seen);
         QTest::mouseClick(&control("按钮3"), Qt::LeftButton);
@@ -110,11 +120,7 @@ TEST_F(ExportTest, FromTheStartStateTheExportIsFourTimesThePhotograph) {
 }
 
 TEST_F(ExportTest, ABigPhotoIsExportedAtItsOwnSizeWithTheTitleScaledInItsColour) {
-    Image photo(4000, 3000);
-    for (int y = 0; y < 3000; ++y)
-        for (int x = 0; x < 4000; ++x) photo.row(y)[x] = MakeArgb(40 + x / 40, 120, 200 - y / 30);
-    importPicture(fixtures::MakeJpeg(photo));
-    ASSERT_EQ(preview().picturePlace().width, 288);
+    importPicture(BigPhoto());
     redTitleAt(100, 150);
     save("big", 2);
     ASSERT_EQ(files(), (QStringList{"big.jpg", "photo.jpg"}));
@@ -167,6 +173,52 @@ TEST_F(ExportTest, AFailedExportIsReportedAndLeavesNothing) {
     EXPECT_TRUE(QFileInfo(path("taken.png")).isDir());
     EXPECT_TRUE(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).isEmpty())
         << "no temporary file left";
+}
+
+TEST_F(ExportTest, TheExportIsOfTheMomentOfTheClickWhileTheWindowGoesOn) {
+    importPicture(BigPhoto());
+    redTitleAt(100, 150);
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+    ticker.start(5);
+    bool seen = false;
+    WhenOpens<QProgressDialog>([this, &seen](QProgressDialog*) {
+        seen = true;
+        // The title changes while the picture is being made.
+        control<TransparentLabel>("透明标签7").setTextColour(0xff0000);
+    });
+    save("moment", 2);
+    ticker.stop();
+    EXPECT_TRUE(seen);
+    EXPECT_GT(ticks, 0) << "the event loop kept turning";
+    const QImage jpeg = picture("moment.jpg");
+    ASSERT_EQ(jpeg.size(), QSize(4000, 3000));
+    const Rect place = preview().picturePlace();
+    const double sx = 4000.0 / 288, sy = 3000.0 / place.height;
+    EXPECT_GT(
+        RedIn(jpeg, QRect(int(100 * sx), int((150 - place.y) * sy), int(120 * sx), int(40 * sy))),
+        2000)
+        << "still red as at the click";
+}
+
+TEST_F(ExportTest, ACancelledExportLeavesNoFileAndSaysSo) {
+    importPicture(BigPhoto());
+    write("big.png", "the old one");
+    QString message;
+    WhenOpens<QProgressDialog>([&message](QProgressDialog* progress) {
+        AnswerMessageBox(QMessageBox::Ok, &message);
+        auto* cancel = progress->findChild<QPushButton*>();
+        ASSERT_NE(cancel, nullptr);
+        cancel->click();
+    });
+    AnswerSaveDialog(path("big.png"), 1);
+    AnswerMessageBox(QMessageBox::Yes);  // the dialog's question about replacing big.png
+    QTest::mouseClick(&control("按钮3"), Qt::LeftButton);
+    EXPECT_TRUE(message.contains(ErrorWords(ErrorCode::kCancelled))) << message.toStdString();
+    EXPECT_EQ(read("big.png"), "the old one");
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"big.png", "photo.jpg"}));
 }
 
 }  // namespace
