@@ -1,7 +1,8 @@
 #include "app/cli/batch.h"
 
 #include <algorithm>
-#include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <thread>
 
@@ -47,24 +48,56 @@ std::vector<BatchItem> PlanBatch(const CsvTable& table, const RenderRequest& def
 }
 
 std::vector<RowOutcome> RunBatch(const std::vector<BatchItem>& items, int threads,
-                                 const std::function<RowOutcome(const RenderRequest&)>& render,
+                                 const std::function<RowWork(const BatchItem&, RowOutcome&)>& prepare,
                                  const std::function<void(int, int)>& progress) {
     std::vector<RowOutcome> outcomes(items.size());
-    std::atomic<std::size_t> next{0};
-    std::mutex report;
+    std::mutex lock;
+    std::condition_variable changed;
+    std::deque<std::pair<std::size_t, RowWork>> queue;
+    bool closed = false;
     int done = 0;
     const int total = int(items.size());
+    const int workers = std::clamp(threads, 1, 256);
+    const std::size_t capacity = std::size_t(2 * workers);
+    const auto finished = [&](std::unique_lock<std::mutex>&) {
+        if (progress) progress(++done, total);
+    };
     const auto work = [&] {
-        for (std::size_t i; (i = next.fetch_add(1)) < items.size();) {
-            if (items[i].problem == ArgumentProblem::kNone) outcomes[i] = render(items[i].request);
-            const std::lock_guard lock(report);
-            if (progress) progress(++done, total);
+        std::unique_lock guard(lock);
+        for (;;) {
+            changed.wait(guard, [&] { return closed || !queue.empty(); });
+            if (queue.empty()) return;
+            auto [index, job] = std::move(queue.front());
+            queue.pop_front();
+            changed.notify_all();  // room for the preparing thread
+            guard.unlock();
+            RowOutcome outcome = job();
+            guard.lock();
+            outcomes[index] = std::move(outcome);
+            finished(guard);
         }
     };
-    const int n = std::clamp(threads, 1, std::max(1, total));
     std::vector<std::thread> pool;
-    for (int t = 1; t < n; ++t) pool.emplace_back(work);
-    work();
+    for (int t = 0; t < workers; ++t) pool.emplace_back(work);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        RowOutcome outcome;
+        RowWork job;
+        if (items[i].problem == ArgumentProblem::kNone) job = prepare(items[i], outcome);
+        std::unique_lock guard(lock);
+        if (!job) {
+            outcomes[i] = std::move(outcome);
+            finished(guard);
+            continue;
+        }
+        changed.wait(guard, [&] { return queue.size() < capacity; });
+        queue.emplace_back(i, std::move(job));
+        changed.notify_all();
+    }
+    {
+        const std::lock_guard guard(lock);
+        closed = true;
+    }
+    changed.notify_all();
     for (std::thread& t : pool) t.join();
     return outcomes;
 }

@@ -31,11 +31,16 @@ struct RowOutcome {
     std::string detail;  // the caller's words for a failure
 };
 
-// Renders every item with `render` on `threads` threads (at least one), in any order; calls
-// `progress(done, total)` after each row, from one thread at a time. Items planned with a problem
-// are not rendered; their outcome is left to the caller. Returns the outcomes by item.
+// The rest of a row's work, for a worker thread.
+using RowWork = std::function<RowOutcome()>;
+
+// Runs every item: `prepare` on the calling thread, in row order, returns the row's remaining
+// work (or an empty function, having set the outcome itself), which runs on one of `threads`
+// worker threads (at least one) while later rows are prepared. `progress(done, total)` is called
+// after each row, from one thread at a time. Items planned with a problem are neither prepared
+// nor run; their outcome is a failure left to the caller to word. Outcomes come back by item.
 std::vector<RowOutcome> RunBatch(const std::vector<BatchItem>& items, int threads,
-                                 const std::function<RowOutcome(const RenderRequest&)>& render,
+                                 const std::function<RowWork(const BatchItem&, RowOutcome&)>& prepare,
                                  const std::function<void(int, int)>& progress);
 
 }  // namespace marevisk::cli

@@ -14,6 +14,7 @@
 #include "app/cli/batch.h"
 #include "app/cli/command_words.h"
 #include "app/cli/make_placard.h"
+#include "app/program_state.h"
 #include "app/toolkit_setup.h"
 #include "platform/io/whole_file.h"
 
@@ -33,7 +34,7 @@ void SayError(const QString& text) {
 }
 
 void OnInterrupt(int signal) {
-    RemovePartialOutputs();
+    RemoveTemporaryFiles();
     std::signal(signal, SIG_DFL);
     std::raise(signal);
 }
@@ -81,16 +82,21 @@ int RunBatchCommand(const RenderCommand& command) {
         return 2;
     }
     const std::vector<BatchItem> items = PlanBatch(table, command.request, command.out_dir);
-    std::vector<QString> failures(items.size());
-    std::mutex words;
     Progress progress(int(items.size()));
     const int threads = command.jobs > 0 ? command.jobs : std::max(1, QThread::idealThreadCount());
+    PlacardStage stage;
+    const bool overwrite = command.overwrite;
     std::vector<RowOutcome> outcomes = RunBatch(
         items, threads,
-        [&](const RenderRequest& request) {
+        [&](const BatchItem& item, RowOutcome& outcome) -> RowWork {
             QString reason;
-            const bool ok = MakePlacard(request, command.overwrite, reason);
-            return RowOutcome{ok, reason.toStdString()};
+            auto snapshot = stage.prepare(item.request, reason);
+            if (!snapshot) return outcome = {false, reason.toStdString()}, RowWork();
+            return [snapshot, request = item.request, overwrite] {
+                QString why;
+                const bool ok = RenderAndWrite(*snapshot, request, overwrite, why);
+                return RowOutcome{ok, why.toStdString()};
+            };
         },
         [&](int done, int) { progress.step(done); });
     int failed = 0;
@@ -123,7 +129,9 @@ int RunRender(const std::vector<std::string>& args) {
     std::signal(SIGPIPE, SIG_IGN);
     if (!command->batch.empty()) return RunBatchCommand(*command);
     QString why;
-    if (MakePlacard(command->request, true, why)) return 0;
+    PlacardStage stage;
+    const auto snapshot = stage.prepare(command->request, why);
+    if (snapshot && RenderAndWrite(*snapshot, command->request, true, why)) return 0;
     SayError(why);
     return 1;
 }
@@ -135,6 +143,10 @@ int RunCommandLine(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     PrepareToolkit();
+    CreateProgramState();
+    struct Release {
+        ~Release() { ReleaseProgramState(); }
+    } release;
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
     const std::string& first = args.front();

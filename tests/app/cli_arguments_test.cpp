@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "app/cli/batch.h"
 #include "app/cli/csv_table.h"
 
@@ -142,28 +145,40 @@ TEST(BatchTest, RowsTakeTheDefaultsAndBadRowsAreNamed) {
     EXPECT_FALSE(CheckColumns({"out", "flavour"}, column));
 }
 
-TEST(BatchTest, EveryRowRunsOnceAndProgressCountsUp) {
+TEST(BatchTest, EveryRowRunsOnceInWorkersAndProgressCountsUp) {
     std::vector<BatchItem> items(40);
     for (int i = 0; i < 40; ++i) items[i].request.quality = i + 1;
     items[7].problem = ArgumentProblem::kBadValue;
-    std::atomic<int> calls{0};
+    std::atomic<int> runs{0};
+    int prepared = 0;
+    const std::thread::id caller = std::this_thread::get_id();
     std::vector<int> seen;
     const auto outcomes = RunBatch(
         items, 3,
-        [&](const RenderRequest& r) {
-            ++calls;
-            return RowOutcome{r.quality % 5 != 0, {}};
+        [&](const BatchItem& item, RowOutcome& outcome) -> RowWork {
+            EXPECT_EQ(std::this_thread::get_id(), caller);
+            ++prepared;
+            EXPECT_EQ(item.request.quality, prepared < 8 ? prepared : prepared + 1);
+            if (item.request.quality == 13) return outcome = {false, "at once"}, RowWork();
+            const int q = item.request.quality;
+            return [&runs, q, caller] {
+                EXPECT_NE(std::this_thread::get_id(), caller);
+                ++runs;
+                return RowOutcome{q % 5 != 0, {}};
+            };
         },
         [&](int done, int total) {
             seen.push_back(done);
             EXPECT_EQ(total, 40);
         });
-    EXPECT_EQ(calls, 39);
+    EXPECT_EQ(prepared, 39);
+    EXPECT_EQ(runs, 38);
     ASSERT_EQ(seen.size(), 40u);
     for (int i = 0; i < 40; ++i) EXPECT_EQ(seen[i], i + 1);
     EXPECT_FALSE(outcomes[4].ok);
     EXPECT_TRUE(outcomes[5].ok);
-    EXPECT_FALSE(outcomes[7].ok) << "a planned problem is never rendered";
+    EXPECT_FALSE(outcomes[7].ok) << "a planned problem is never prepared";
+    EXPECT_EQ(outcomes[12].detail, "at once");
 }
 
 }  // namespace
