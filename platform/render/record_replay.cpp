@@ -72,6 +72,10 @@ void ReplayRecord(Image& out, const RenderView& view, std::span<const RecordEntr
     const std::vector<int> rows = CellsAlong(
         out.height, ch, [](const RenderView& v, int c) { return v.edgeY(c); }, view);
     RestoreMask mask{&last, &columns, &rows, cw, 0};
+    // Lines after the last restore are kept off nothing.
+    std::size_t last_restore = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (!IsLine(entries[i])) last_restore = i;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (!IsLine(entries[i])) continue;
         if (progress && (i & 255) == 0) {
@@ -79,7 +83,7 @@ void ReplayRecord(Image& out, const RenderView& view, std::span<const RecordEntr
             progress->report((long long)i, total);
         }
         mask.entry = int(i);
-        DrawScaledLine(out, view, entries[i], &mask);
+        DrawScaledLine(out, view, entries[i], i > last_restore ? nullptr : &mask);
     }
 }
 

@@ -101,10 +101,18 @@ void DrawScaledLine(Image& out, const RenderView& view, const RecordEntry& line,
         if (span.lo > span.hi) continue;
         const int left = std::max(0, int(std::ceil(span.lo - 1e-9)));
         const int right = std::min(out.width - 1, int(std::floor(span.hi + 1e-9)));
+        if (left > right) continue;
         Argb* row = out.row(y);
-        for (int x = left; x <= right; ++x) {
-            if (mask && !mask->keeps(x, y)) continue;
-            row[x] = mode == kModeCopyPen ? pen : ApplyRasterOp(mode, row[x], pen);
+        if (mask) {
+            for (int x = left; x <= right; ++x)
+                if (mask->keeps(x, y)) row[x] = ApplyRasterOp(mode, row[x], pen);
+        } else if (mode == kModeCopyPen) {
+            std::fill(row + left, row + right + 1, pen);
+        } else if (mode == kModeMaskNotPen) {
+            const Argb keep = ~pen | 0xff000000u;
+            for (int x = left; x <= right; ++x) row[x] = (row[x] & keep) | 0xff000000u;
+        } else {
+            for (int x = left; x <= right; ++x) row[x] = ApplyRasterOp(mode, row[x], pen);
         }
     }
 }
