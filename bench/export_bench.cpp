@@ -1,6 +1,7 @@
 // Full-quality export of a 4000 x 3000 photo placard (three titles, a stroke, a chip trace),
 // each against a peer in the same run:
-// - as JPEG, against djpeg | cjpeg -quality 92 on the same photo;
+// - as JPEG, against djpeg | cjpeg -quality 92 on the same photo (also followed by sync of the
+//   file, since the export syncs its file before renaming it into place);
 // - as PNG, against libpng encoding the same pixels at the same compression level;
 // - with a 10,000-point stroke, against the same with a 1,000-point stroke.
 // Runs offscreen. Compare the medians:
@@ -97,6 +98,15 @@ void PeerDjpegCjpeg92(benchmark::State& state) {
         if (std::system(command.c_str()) != 0) state.SkipWithError("djpeg | cjpeg failed");
 }
 
+// The same, made as durable as the export makes its file before renaming it into place.
+void PeerDjpegCjpeg92Synced(benchmark::State& state) {
+    const std::string out = std::string(kOut) + ".peer.jpg";
+    const std::string command =
+        std::string("djpeg ") + kPhoto + " | cjpeg -quality 92 > " + out + " && sync " + out;
+    for (auto _ : state)
+        if (std::system(command.c_str()) != 0) state.SkipWithError("djpeg | cjpeg failed");
+}
+
 // libpng as its manual shows it, same pixels, same level, to a file.
 void PeerLibpngSamePixels(benchmark::State& state) {
     const Image pixels = RenderPlacard(*g_short, FullQualityView(*g_short)).image;
@@ -126,6 +136,10 @@ BENCHMARK(ExportJpegStroke1000)
     ->Repetitions(kRepetitions)
     ->Iterations(1);
 BENCHMARK(PeerDjpegCjpeg92)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(kRepetitions)
+    ->Iterations(1);
+BENCHMARK(PeerDjpegCjpeg92Synced)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(kRepetitions)
     ->Iterations(1);

@@ -58,7 +58,7 @@ void Limit(double a, double b, double lo, double hi, double& from, double& to) {
 }  // namespace
 
 void DrawScaledLine(Image& out, const RenderView& view, const RecordEntry& line,
-                    const RestoreMask* mask) {
+                    const RestoreMask* mask, int first_row, int end_row) {
     if (out.empty() || (line.x1 == line.x2 && line.y1 == line.y2)) return;
     const int mode = std::clamp(line.pen.mode, 0, 15);
     const Argb pen = ArgbFromColour(line.pen.colour);
@@ -79,8 +79,9 @@ void DrawScaledLine(Image& out, const RenderView& view, const RecordEntry& line,
 
     const double dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy, len = std::sqrt(len2);
     const double rr = r * r + 1e-9;
-    const int top = std::max(0, int(std::ceil(std::min(ay, by) - r - 1e-9)));
-    const int bottom = std::min(out.height - 1, int(std::floor(std::max(ay, by) + r + 1e-9)));
+    const int top = std::max({0, first_row, int(std::ceil(std::min(ay, by) - r - 1e-9))});
+    const int bottom =
+        std::min({out.height - 1, end_row - 1, int(std::floor(std::max(ay, by) + r + 1e-9))});
     for (int y = top; y <= bottom; ++y) {
         Span span;
         for (const auto& [cx, cy] : {std::pair{ax, ay}, std::pair{bx, by}}) {
