@@ -36,7 +36,7 @@ Image FromQImage(const QImage& source) {
 }
 
 bool OffersPicture(const QMimeData& data) {
-    if (data.hasText() || data.hasUrls()) return false;
+    if (data.hasText()) return false;
     if (data.hasImage()) return true;
     for (const QString& f : data.formats())
         if (f.startsWith(QLatin1String("image/"))) return true;

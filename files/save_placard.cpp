@@ -58,9 +58,9 @@ void SaveWithType(int type, QWidget* preview) {
         QStringLiteral("举牌图 222×389|*.jpg|高清 PNG 图片|*.png|高清 JPEG 图片|*.jpg;*.jpeg");
     dialog.filterIndex = type;
     if (!dialog.open(TheWindow().widget())) return;
-    if (dialog.filterIndex == kPngType || dialog.filterIndex == kJpegType)
+    if (dialog.chosenFilter == kPngType || dialog.chosenFilter == kJpegType)
         return SaveFullQuality(dialog.fileName,
-                               dialog.filterIndex == kPngType ? ExportKind::Png : ExportKind::Jpeg,
+                               dialog.chosenFilter == kPngType ? ExportKind::Png : ExportKind::Jpeg,
                                preview);
 
     const QString target = SaveTarget(dialog.fileName);

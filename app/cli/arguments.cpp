@@ -15,14 +15,12 @@ struct NamedColour {
     std::uint32_t rgb;
 };
 constexpr NamedColour kPalette[] = {
-    {"黑色", "black", 0x000000},     {"白色", "white", 0xffffff},
-    {"红色", "red", 0xff0000},       {"绿色", "green", 0x008000},
-    {"蓝色", "blue", 0x0000ff},      {"黄色", "yellow", 0xffff00},
-    {"青色", "cyan", 0x00ffff},      {"品红", "magenta", 0xff00ff},
-    {"橙色", "orange", 0xffa500},    {"紫色", "purple", 0x800080},
-    {"粉红", "pink", 0xffc0cb},      {"棕色", "brown", 0xa52a2a},
-    {"深红", "darkred", 0x800000},   {"深绿", "darkgreen", 0x006400},
-    {"深蓝", "darkblue", 0x000080},  {"灰色", "grey", 0x808080},
+    {"黑色", "black", 0x000000},   {"白色", "white", 0xffffff},     {"红色", "red", 0xff0000},
+    {"绿色", "green", 0x008000},   {"蓝色", "blue", 0x0000ff},      {"黄色", "yellow", 0xffff00},
+    {"青色", "cyan", 0x00ffff},    {"品红", "magenta", 0xff00ff},   {"橙色", "orange", 0xffa500},
+    {"紫色", "purple", 0x800080},  {"粉红", "pink", 0xffc0cb},      {"棕色", "brown", 0xa52a2a},
+    {"深红", "darkred", 0x800000}, {"深绿", "darkgreen", 0x006400}, {"深蓝", "darkblue", 0x000080},
+    {"灰色", "grey", 0x808080},
 };
 
 std::string Lower(std::string s) {
@@ -78,11 +76,16 @@ std::optional<TitleFont> ParseFont(const std::string& text) {
     font.points = *points;
     for (std::size_t i = 2; i < parts.size(); ++i) {
         const std::string flag = Lower(Trim(parts[i]));
-        if (flag == "bold") font.bold = true;
-        else if (flag == "italic") font.italic = true;
-        else if (flag == "underline") font.underline = true;
-        else if (flag == "strikeout") font.strikeout = true;
-        else return std::nullopt;
+        if (flag == "bold")
+            font.bold = true;
+        else if (flag == "italic")
+            font.italic = true;
+        else if (flag == "underline")
+            font.underline = true;
+        else if (flag == "strikeout")
+            font.strikeout = true;
+        else
+            return std::nullopt;
     }
     return font;
 }
@@ -138,7 +141,7 @@ ArgumentProblem ApplyTitleSetting(const std::string& name, const std::string& va
 }
 
 bool IsTitleSetting(const std::string& name) {
-    static const char* const kNames[] = {"title", "colour", "color", "font",
+    static const char* const kNames[] = {"title", "colour", "color",    "font",
                                          "at",    "effect", "on-sheet", "onsheet"};
     return std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames);
 }
@@ -203,7 +206,8 @@ std::optional<OutputKind> OutputKindFor(const std::string& out) {
     if (out == "-") return OutputKind::kPng;
     const std::size_t dot = out.rfind('.');
     const std::size_t slash = out.rfind('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return std::nullopt;
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return std::nullopt;
     const std::string ext = Lower(out.substr(dot + 1));
     if (ext == "png") return OutputKind::kPng;
     if (ext == "jpg" || ext == "jpeg") return OutputKind::kJpeg;
@@ -282,8 +286,10 @@ std::optional<RenderCommand> ParseRenderArguments(const std::vector<std::string>
             return fail(ArgumentProblem::kUnexpected, args[i], "");
         if (IsSwitch(option)) {
             if (has_value) return fail(ArgumentProblem::kBadValue, option, value);
-            if (option == "--overwrite") command.overwrite = true;
-            else command.help = true;
+            if (option == "--overwrite")
+                command.overwrite = true;
+            else
+                command.help = true;
             continue;
         }
         if (!has_value) {
@@ -292,9 +298,12 @@ std::optional<RenderCommand> ParseRenderArguments(const std::vector<std::string>
         }
         ArgumentProblem p = ArgumentProblem::kNone;
         if (option == "-o" || option == "--output") {
-            if (value.empty()) p = ArgumentProblem::kBadValue;
-            else if (!OutputKindFor(value)) p = ArgumentProblem::kBadOutputKind;
-            else command.request.out = value;
+            if (value.empty())
+                p = ArgumentProblem::kBadValue;
+            else if (!OutputKindFor(value))
+                p = ArgumentProblem::kBadOutputKind;
+            else
+                command.request.out = value;
         } else if (option == "--batch") {
             if (value.empty()) p = ArgumentProblem::kBadValue;
             command.batch = value;
@@ -303,8 +312,10 @@ std::optional<RenderCommand> ParseRenderArguments(const std::vector<std::string>
             command.out_dir = value;
         } else if (option == "--jobs") {
             const auto n = ParseInt(value);
-            if (!n || *n < 1 || *n > 256) p = ArgumentProblem::kBadValue;
-            else command.jobs = *n;
+            if (!n || *n < 1 || *n > 256)
+                p = ArgumentProblem::kBadValue;
+            else
+                command.jobs = *n;
         } else if (option.rfind("--", 0) == 0 && option != "--out") {
             p = ApplyOption(option.substr(2), value, command.request);
         } else {

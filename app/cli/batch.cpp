@@ -40,16 +40,17 @@ std::vector<BatchItem> PlanBatch(const CsvTable& table, const RenderRequest& def
         if (item.problem == ArgumentProblem::kNone && item.request.out.empty())
             item.problem = ArgumentProblem::kMissingOutput, item.column = "out";
         if (item.problem == ArgumentProblem::kNone && item.request.out[0] != '/')
-            item.request.out = out_dir + (out_dir.empty() || out_dir.back() == '/' ? "" : "/") +
-                               item.request.out;
+            item.request.out =
+                out_dir + (out_dir.empty() || out_dir.back() == '/' ? "" : "/") + item.request.out;
         items.push_back(std::move(item));
     }
     return items;
 }
 
-std::vector<RowOutcome> RunBatch(const std::vector<BatchItem>& items, int threads,
-                                 const std::function<RowWork(const BatchItem&, RowOutcome&)>& prepare,
-                                 const std::function<void(int, int)>& progress) {
+std::vector<RowOutcome> RunBatch(
+    const std::vector<BatchItem>& items, int threads,
+    const std::function<RowWork(const BatchItem&, RowOutcome&)>& prepare,
+    const std::function<void(int, int)>& progress) {
     std::vector<RowOutcome> outcomes(items.size());
     std::mutex lock;
     std::condition_variable changed;

@@ -39,8 +39,9 @@ using RowWork = std::function<RowOutcome()>;
 // worker threads (at least one) while later rows are prepared. `progress(done, total)` is called
 // after each row, from one thread at a time. Items planned with a problem are neither prepared
 // nor run; their outcome is a failure left to the caller to word. Outcomes come back by item.
-std::vector<RowOutcome> RunBatch(const std::vector<BatchItem>& items, int threads,
-                                 const std::function<RowWork(const BatchItem&, RowOutcome&)>& prepare,
-                                 const std::function<void(int, int)>& progress);
+std::vector<RowOutcome> RunBatch(
+    const std::vector<BatchItem>& items, int threads,
+    const std::function<RowWork(const BatchItem&, RowOutcome&)>& prepare,
+    const std::function<void(int, int)>& progress);
 
 }  // namespace marevisk::cli

@@ -1,14 +1,15 @@
 #include "app/cli/command_line.h"
 
-#include <QFile>
+#include <unistd.h>
+
 #include <QApplication>
+#include <QFile>
 #include <QThread>
 #include <csignal>
 #include <cstdio>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "app/cli/batch.h"
@@ -71,8 +72,8 @@ int RunBatchCommand(const RenderCommand& command) {
         return 2;
     }
     if (!ParseCsv(text, table, bad_line)) {
-        SayError(QCoreApplication::translate("CommandLine", "表格第 %1 行的引号没有结束")
-                     .arg(bad_line));
+        SayError(
+            QCoreApplication::translate("CommandLine", "表格第 %1 行的引号没有结束").arg(bad_line));
         return 2;
     }
     std::string bad_column;
@@ -107,7 +108,9 @@ int RunBatchCommand(const RenderCommand& command) {
             items[i].problem != ArgumentProblem::kNone
                 ? ArgumentErrorWords({items[i].problem, items[i].column, items[i].value})
                 : QString::fromStdString(outcomes[i].detail);
-        SayError(QCoreApplication::translate("CommandLine", "第 %1 行：%2").arg(items[i].line).arg(reason));
+        SayError(QCoreApplication::translate("CommandLine", "第 %1 行：%2")
+                     .arg(items[i].line)
+                     .arg(reason));
     }
     Print(stderr, QCoreApplication::translate("CommandLine", "完成：%1 张已制作，%2 张失败\n")
                       .arg(int(items.size()) - failed)
@@ -151,10 +154,13 @@ int RunCommandLine(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
     const std::string& first = args.front();
     if (first == "--help" || first == "-h") return Print(stdout, GeneralHelp()), 0;
-    if (first == "--version") return Print(stdout, QStringLiteral("marevisk %1\n").arg(QStringLiteral(MAREVISK_VERSION))), 0;
+    if (first == "--version")
+        return Print(stdout, QStringLiteral("marevisk %1\n").arg(QStringLiteral(MAREVISK_VERSION))),
+               0;
     if (first == "render") return RunRender({args.begin() + 1, args.end()});
-    SayError(first.rfind("-", 0) == 0 ? ArgumentErrorWords({ArgumentProblem::kUnknownOption, first, {}})
-                                      : ArgumentErrorWords({ArgumentProblem::kUnexpected, first, {}}));
+    SayError(first.rfind("-", 0) == 0
+                 ? ArgumentErrorWords({ArgumentProblem::kUnknownOption, first, {}})
+                 : ArgumentErrorWords({ArgumentProblem::kUnexpected, first, {}}));
     Print(stderr, GeneralHelp());
     return 2;
 }

@@ -12,41 +12,43 @@ QString Tr(const char* text) {
 }  // namespace
 
 QString GeneralHelp() {
-    return Tr("用法：marevisk                 打开窗口\n"
-              "      marevisk render [选项] -o 输出文件\n"
-              "      marevisk render --batch 表格.csv [选项] --out-dir 文件夹\n"
-              "      marevisk --help | --version\n"
-              "\n"
-              "render 不打开窗口，按给定的标题、字体、颜色和背景图片制作举牌图。\n"
-              "“marevisk render --help” 列出它的选项。\n");
+    return Tr(
+        "用法：marevisk                 打开窗口\n"
+        "      marevisk render [选项] -o 输出文件\n"
+        "      marevisk render --batch 表格.csv [选项] --out-dir 文件夹\n"
+        "      marevisk --help | --version\n"
+        "\n"
+        "render 不打开窗口，按给定的标题、字体、颜色和背景图片制作举牌图。\n"
+        "“marevisk render --help” 列出它的选项。\n");
 }
 
 QString RenderHelp() {
-    return Tr("用法：marevisk render [选项] -o 输出文件\n"
-              "      marevisk render --batch 表格.csv [选项] --out-dir 文件夹\n"
-              "\n"
-              "  -o 文件               输出文件；格式由扩展名决定（.png、.jpg/.jpeg、.bmp），\n"
-              "                        “-” 把 PNG 写到标准输出\n"
-              "  --background 文件     背景图片（程序能读的任何图片；默认为自带照片）\n"
-              "  --title N=文字        第 N 个标题（1 到 5）的文字；未给出的标题不画\n"
-              "  --colour N=颜色       #RRGGBB，或调色板中的颜色名（红色、red……）\n"
-              "  --font N=\"字体,字号[,bold][,italic][,underline][,strikeout]\"\n"
-              "  --at N=X,Y            标题左上角在画板上的位置（像素；默认为窗口中的位置）\n"
-              "  --on-sheet N          把第 N 个标题贴在纸上\n"
-              "  --effect N=效果       outline、shadow 或 emboss\n"
-              "  --sheet X1,Y1,…,X4,Y4 纸面的四个角（左上、右上、右下、左下；默认自动寻找）\n"
-              "  --size 尺寸           placard（222×389）、full（图片原有清晰度，默认）或 宽x高\n"
-              "  --quality Q           JPEG 质量，1 到 100（默认 92）\n"
-              "\n"
-              "批量：\n"
-              "  --batch 表格.csv      每行一张图；第一行是列名：out、title1…title5，\n"
-              "                        以及 colour2、font1、at3、on-sheet1、effect4、background……\n"
-              "                        命令行上的选项是每一行的默认值\n"
-              "  --out-dir 文件夹      输出文件所在的文件夹\n"
-              "  --overwrite           替换已有的文件（默认不替换）\n"
-              "  --jobs N              同时渲染的数量（默认每个处理器核心一个）\n"
-              "\n"
-              "退出状态：0 成功；1 有图片未能制作；2 命令行有误。\n");
+    return Tr(
+        "用法：marevisk render [选项] -o 输出文件\n"
+        "      marevisk render --batch 表格.csv [选项] --out-dir 文件夹\n"
+        "\n"
+        "  -o 文件               输出文件；格式由扩展名决定（.png、.jpg/.jpeg、.bmp），\n"
+        "                        “-” 把 PNG 写到标准输出\n"
+        "  --background 文件     背景图片（程序能读的任何图片；默认为自带照片）\n"
+        "  --title N=文字        第 N 个标题（1 到 5）的文字；未给出的标题不画\n"
+        "  --colour N=颜色       #RRGGBB，或调色板中的颜色名（红色、red……）\n"
+        "  --font N=\"字体,字号[,bold][,italic][,underline][,strikeout]\"\n"
+        "  --at N=X,Y            标题左上角在画板上的位置（像素；默认为窗口中的位置）\n"
+        "  --on-sheet N          把第 N 个标题贴在纸上\n"
+        "  --effect N=效果       outline、shadow 或 emboss\n"
+        "  --sheet X1,Y1,…,X4,Y4 纸面的四个角（左上、右上、右下、左下；默认自动寻找）\n"
+        "  --size 尺寸           placard（222×389）、full（图片原有清晰度，默认）或 宽x高\n"
+        "  --quality Q           JPEG 质量，1 到 100（默认 92）\n"
+        "\n"
+        "批量：\n"
+        "  --batch 表格.csv      每行一张图；第一行是列名：out、title1…title5，\n"
+        "                        以及 colour2、font1、at3、on-sheet1、effect4、background……\n"
+        "                        命令行上的选项是每一行的默认值\n"
+        "  --out-dir 文件夹      输出文件所在的文件夹\n"
+        "  --overwrite           替换已有的文件（默认不替换）\n"
+        "  --jobs N              同时渲染的数量（默认每个处理器核心一个）\n"
+        "\n"
+        "退出状态：0 成功；1 有图片未能制作；2 命令行有误。\n");
 }
 
 QString ArgumentErrorWords(const ArgumentError& e) {

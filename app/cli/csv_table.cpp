@@ -20,8 +20,10 @@ bool ParseCsv(std::string_view text, CsvTable& table, int& bad_line) {
         end_field();
         const bool blank = !row_has_content && row.fields.size() == 1 && row.fields[0].empty();
         if (!blank) {
-            if (table.header.empty() && table.rows.empty()) table.header = std::move(row.fields);
-            else table.rows.push_back(std::move(row));
+            if (table.header.empty() && table.rows.empty())
+                table.header = std::move(row.fields);
+            else
+                table.rows.push_back(std::move(row));
         }
         row = {};
         row_has_content = false;
@@ -30,8 +32,10 @@ bool ParseCsv(std::string_view text, CsvTable& table, int& bad_line) {
         const char c = text[i];
         if (in_quotes) {
             if (c == '"') {
-                if (i + 1 < text.size() && text[i + 1] == '"') field += '"', ++i;
-                else in_quotes = false;
+                if (i + 1 < text.size() && text[i + 1] == '"')
+                    field += '"', ++i;
+                else
+                    in_quotes = false;
             } else {
                 if (c == '\n') ++line;
                 field += c;

@@ -105,9 +105,9 @@ std::shared_ptr<const PlacardSnapshot> PlacardStage::prepare(const RenderRequest
         const TitleRequest& t = request.titles[std::size_t(k - 1)];
         auto& label = Control<TransparentLabel>(SlotOf(k).label);
         label.setText(t.text ? QString::fromStdString(*t.text) : QString());
-        label.setTextColour(t.rgb ? Colour(((*t.rgb & 0xff) << 16) | (*t.rgb & 0xff00) |
-                                           ((*t.rgb >> 16) & 0xff))
-                                  : Colour(0));
+        label.setTextColour(
+            t.rgb ? Colour(((*t.rgb & 0xff) << 16) | (*t.rgb & 0xff00) | ((*t.rgb >> 16) & 0xff))
+                  : Colour(0));
         if (t.font) {
             FontRecord record;
             record.name = t.font->face;

@@ -19,9 +19,9 @@ struct TitleFont {
 };
 
 struct TitleRequest {
-    std::optional<std::string> text;     // unset: the title draws nothing
-    std::optional<std::uint32_t> rgb;    // 0xRRGGBB; unset: black
-    std::optional<TitleFont> font;       // unset: the form's title font
+    std::optional<std::string> text;       // unset: the title draws nothing
+    std::optional<std::uint32_t> rgb;      // 0xRRGGBB; unset: black
+    std::optional<TitleFont> font;         // unset: the form's title font
     std::optional<std::array<int, 2>> at;  // canvas pixels; unset: the form's place
     bool on_sheet = false;
     TitleEffect effect = TitleEffect::kNone;

@@ -159,8 +159,10 @@ Failure WriteFileThrough(const std::string& path, const std::function<Failure(st
         // A hard link never replaces what is there: the name appears whole or not at all.
         const int moved = replace == FileReplace::kReplace ? ::rename(temp.c_str(), path.c_str())
                                                            : ::link(temp.c_str(), path.c_str());
-        if (moved != 0) result = SystemError(errno);
-        else if (replace == FileReplace::kKeepExisting) ::unlink(temp.c_str());
+        if (moved != 0)
+            result = SystemError(errno);
+        else if (replace == FileReplace::kKeepExisting)
+            ::unlink(temp.c_str());
     }
     if (result.failed()) ::unlink(temp.c_str());
     Forget(remembered);

@@ -12,8 +12,10 @@ namespace marevisk {
 
 std::string CaptureWindow(QWidget* window, int width, int height) {
     if (!window) return {};
-    // A canvas is drawn by the placard renderer at its own size: the same pixels the window shows.
-    if (const auto* canvas = qobject_cast<const Canvas*>(window)) {
+    // A canvas without a frame is drawn by the placard renderer at its own size: the same pixels
+    // the window shows.
+    const auto* canvas = qobject_cast<const Canvas*>(window);
+    if (canvas && canvas->size() == QSize(canvas->image().width, canvas->image().height)) {
         const PlacardSnapshot snapshot = TakePlacardSnapshot(*canvas);
         return EncodeBmp24(
             ScaleArea(RenderPlacard(snapshot, PreviewView(snapshot)).image, width, height));

@@ -35,8 +35,9 @@ bool FileDialogControl::open(QWidget* owner) {
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty()) return false;
     fileName = chosen.first();
+    chosenFilter = 0;
     if (!filters.isEmpty())
-        filterIndex = std::max(1, int(filters.indexOf(dialog.selectedNameFilter())) + 1);
+        chosenFilter = std::max(1, int(filters.indexOf(dialog.selectedNameFilter())) + 1);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <new>
 
 namespace marevisk {
 namespace {
@@ -58,8 +59,13 @@ Failure WorkWithProgress(QWidget* owner, const QString& label,
     tick.start(40);
     dialog.setValue(0);
     dialog.show();
-    watcher.setFuture(
-        QtConcurrent::run([progress, work = std::move(work)] { return work(*progress); }));
+    watcher.setFuture(QtConcurrent::run([progress, work = std::move(work)]() -> Failure {
+        try {
+            return work(*progress);
+        } catch (const std::bad_alloc&) {
+            return ErrorCode::kTooMuchMemory;  // a picture too large for this machine's memory
+        }
+    }));
     if (!watcher.isFinished()) loop.exec();
     watcher.waitForFinished();
     return watcher.result();

@@ -1,5 +1,6 @@
 #include "platform/render/picture_at_size.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "platform/codecs/picture_decoder.h"
@@ -67,6 +68,16 @@ class PlaceSink : public PictureSink {
         ++rows_;
         if (progress_ && (rows_ & 63) == 0) progress_->report(rows_, h_);
         if (!direct_) return scaler_->addRow(y, px);
+        if (orientation_.code < 2 || orientation_.code > 8) {
+            // As stored: the row lands on one output row.
+            const int oy = target_.y + y;
+            if (oy < 0 || oy >= out_.height) return;
+            const int from = std::max(0, -target_.x), to = std::min(w_, out_.width - target_.x);
+            Argb* dst = out_.row(oy) + target_.x;
+            for (int x = from; x < to; ++x)
+                dst[x] = px[x].value >= 0xff000000u ? px[x] : Over(px[x], background_);
+            return;
+        }
         for (int x = 0; x < w_; ++x) {
             int u = 0, v = 0;
             orientation_.map(x, y, w_, h_, u, v);

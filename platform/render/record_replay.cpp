@@ -1,5 +1,6 @@
 #include "platform/render/record_replay.h"
 
+#include <thread>
 #include <vector>
 
 #include "platform/pixels/line_raster.h"
@@ -72,15 +73,30 @@ void ReplayRecord(Image& out, const RenderView& view, std::span<const RecordEntr
     const std::vector<int> rows = CellsAlong(
         out.height, ch, [](const RenderView& v, int c) { return v.edgeY(c); }, view);
     RestoreMask mask{&last, &columns, &rows, cw, 0};
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (!IsLine(entries[i])) continue;
-        if (progress && (i & 255) == 0) {
-            if (progress->cancelled()) return;
-            progress->report((long long)i, total);
+    // Lines after the last restore are kept off nothing.
+    std::size_t last_restore = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (!IsLine(entries[i])) last_restore = i;
+    // Every operation acts on each pixel alone, so the upper and the lower half of the picture
+    // can be replayed at the same time, each in record order.
+    const auto replay_rows = [&](int first_row, int end_row, WorkProgress* report) {
+        RestoreMask band_mask = mask;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (!IsLine(entries[i])) continue;
+            if ((i & 255) == 0 && progress) {
+                if (progress->cancelled()) return;
+                if (report) report->report((long long)i, total);
+            }
+            band_mask.entry = int(i);
+            DrawScaledLine(out, view, entries[i], i > last_restore ? nullptr : &band_mask,
+                           first_row, end_row);
         }
-        mask.entry = int(i);
-        DrawScaledLine(out, view, entries[i], &mask);
-    }
+    };
+    const int half = out.height / 2;
+    if (entries.size() < 64 || half < 256) return replay_rows(0, out.height, progress);
+    std::thread lower(replay_rows, half, out.height, nullptr);
+    replay_rows(0, half, progress);
+    lower.join();
 }
 
 void ReplayRecordRestoring(Image& out, const RenderView& view, std::span<const RecordEntry> entries,

@@ -58,7 +58,7 @@ void Limit(double a, double b, double lo, double hi, double& from, double& to) {
 }  // namespace
 
 void DrawScaledLine(Image& out, const RenderView& view, const RecordEntry& line,
-                    const RestoreMask* mask) {
+                    const RestoreMask* mask, int first_row, int end_row) {
     if (out.empty() || (line.x1 == line.x2 && line.y1 == line.y2)) return;
     const int mode = std::clamp(line.pen.mode, 0, 15);
     const Argb pen = ArgbFromColour(line.pen.colour);
@@ -79,8 +79,9 @@ void DrawScaledLine(Image& out, const RenderView& view, const RecordEntry& line,
 
     const double dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy, len = std::sqrt(len2);
     const double rr = r * r + 1e-9;
-    const int top = std::max(0, int(std::ceil(std::min(ay, by) - r - 1e-9)));
-    const int bottom = std::min(out.height - 1, int(std::floor(std::max(ay, by) + r + 1e-9)));
+    const int top = std::max({0, first_row, int(std::ceil(std::min(ay, by) - r - 1e-9))});
+    const int bottom =
+        std::min({out.height - 1, end_row - 1, int(std::floor(std::max(ay, by) + r + 1e-9))});
     for (int y = top; y <= bottom; ++y) {
         Span span;
         for (const auto& [cx, cy] : {std::pair{ax, ay}, std::pair{bx, by}}) {
@@ -101,10 +102,18 @@ void DrawScaledLine(Image& out, const RenderView& view, const RecordEntry& line,
         if (span.lo > span.hi) continue;
         const int left = std::max(0, int(std::ceil(span.lo - 1e-9)));
         const int right = std::min(out.width - 1, int(std::floor(span.hi + 1e-9)));
+        if (left > right) continue;
         Argb* row = out.row(y);
-        for (int x = left; x <= right; ++x) {
-            if (mask && !mask->keeps(x, y)) continue;
-            row[x] = mode == kModeCopyPen ? pen : ApplyRasterOp(mode, row[x], pen);
+        if (mask) {
+            for (int x = left; x <= right; ++x)
+                if (mask->keeps(x, y)) row[x] = ApplyRasterOp(mode, row[x], pen);
+        } else if (mode == kModeCopyPen) {
+            std::fill(row + left, row + right + 1, pen);
+        } else if (mode == kModeMaskNotPen) {
+            const Argb keep = ~pen | 0xff000000u;
+            for (int x = left; x <= right; ++x) row[x] = (row[x] & keep) | 0xff000000u;
+        } else {
+            for (int x = left; x <= right; ++x) row[x] = ApplyRasterOp(mode, row[x], pen);
         }
     }
 }

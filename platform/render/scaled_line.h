@@ -26,7 +26,9 @@ struct RestoreMask {
 
 // Applies the line's pen to every pixel of its scaled band in `out` (clipped; with a mask, only
 // where the mask keeps it). The pen's raster operation is applied once per pixel.
+// Only rows from `first_row` up to (not including) `end_row` are touched, so that separate bands of
+// one picture can be drawn at the same time.
 void DrawScaledLine(Image& out, const RenderView& view, const RecordEntry& line,
-                    const RestoreMask* mask = nullptr);
+                    const RestoreMask* mask = nullptr, int first_row = 0, int end_row = 1 << 30);
 
 }  // namespace marevisk

@@ -1,10 +1,9 @@
-#include "app/cli/arguments.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
 
+#include "app/cli/arguments.h"
 #include "app/cli/batch.h"
 #include "app/cli/csv_table.h"
 
@@ -17,11 +16,31 @@ std::optional<RenderCommand> Parse(std::vector<std::string> args, ArgumentError&
 
 TEST(CommandLineTest, AFullCommandFillsTheRequest) {
     ArgumentError error;
-    const auto c = Parse({"--background", "me.heic", "--title", "1=你好", "--title=2=a=b",
-                          "--colour", "1=#FF8000", "--color", "2=red", "--font",
-                          "1=Noto Sans CJK SC,24,bold,italic", "--at", "1=10,-5", "--on-sheet",
-                          "2", "--effect", "3=outline", "--sheet", "1,2,3,4,5,6,7.5,8",
-                          "--size", "640x480", "--quality", "80", "-o", "x.JPG"},
+    const auto c = Parse({"--background",
+                          "me.heic",
+                          "--title",
+                          "1=你好",
+                          "--title=2=a=b",
+                          "--colour",
+                          "1=#FF8000",
+                          "--color",
+                          "2=red",
+                          "--font",
+                          "1=Noto Sans CJK SC,24,bold,italic",
+                          "--at",
+                          "1=10,-5",
+                          "--on-sheet",
+                          "2",
+                          "--effect",
+                          "3=outline",
+                          "--sheet",
+                          "1,2,3,4,5,6,7.5,8",
+                          "--size",
+                          "640x480",
+                          "--quality",
+                          "80",
+                          "-o",
+                          "x.JPG"},
                          error);
     ASSERT_TRUE(c) << int(error.problem) << " " << error.option;
     const RenderRequest& r = c->request;
@@ -65,26 +84,50 @@ TEST_P(BadArgumentsTest, NameTheOption) {
 }
 
 const BadCase kBadCases[] = {
-    {"UnknownOption", {"--frobnicate", "1", "-o", "a.png"}, ArgumentProblem::kUnknownOption, "--frobnicate"},
+    {"UnknownOption",
+     {"--frobnicate", "1", "-o", "a.png"},
+     ArgumentProblem::kUnknownOption,
+     "--frobnicate"},
     {"MissingValue", {"-o", "a.png", "--title"}, ArgumentProblem::kMissingValue, "--title"},
     {"TitleZero", {"--title", "0=x", "-o", "a.png"}, ArgumentProblem::kBadTitleNumber, "--title"},
-    {"TitleSix", {"--colour", "6=red", "-o", "a.png"}, ArgumentProblem::kBadTitleNumber, "--colour"},
-    {"ColourWord", {"--colour", "1=reddish", "-o", "a.png"}, ArgumentProblem::kBadValue, "--colour"},
-    {"ColourShortHex", {"--colour", "1=#fff", "-o", "a.png"}, ArgumentProblem::kBadValue, "--colour"},
+    {"TitleSix",
+     {"--colour", "6=red", "-o", "a.png"},
+     ArgumentProblem::kBadTitleNumber,
+     "--colour"},
+    {"ColourWord",
+     {"--colour", "1=reddish", "-o", "a.png"},
+     ArgumentProblem::kBadValue,
+     "--colour"},
+    {"ColourShortHex",
+     {"--colour", "1=#fff", "-o", "a.png"},
+     ArgumentProblem::kBadValue,
+     "--colour"},
     {"FontNoSize", {"--font", "1=Arial", "-o", "a.png"}, ArgumentProblem::kBadValue, "--font"},
-    {"FontBadFlag", {"--font", "1=Arial,12,heavy", "-o", "a.png"}, ArgumentProblem::kBadValue, "--font"},
+    {"FontBadFlag",
+     {"--font", "1=Arial,12,heavy", "-o", "a.png"},
+     ArgumentProblem::kBadValue,
+     "--font"},
     {"AtOneNumber", {"--at", "1=5", "-o", "a.png"}, ArgumentProblem::kBadValue, "--at"},
     {"Effect", {"--effect", "1=glow", "-o", "a.png"}, ArgumentProblem::kBadValue, "--effect"},
-    {"SheetSeven", {"--sheet", "1,2,3,4,5,6,7", "-o", "a.png"}, ArgumentProblem::kBadValue, "--sheet"},
+    {"SheetSeven",
+     {"--sheet", "1,2,3,4,5,6,7", "-o", "a.png"},
+     ArgumentProblem::kBadValue,
+     "--sheet"},
     {"Size", {"--size", "big", "-o", "a.png"}, ArgumentProblem::kBadValue, "--size"},
     {"SizeZero", {"--size", "0x10", "-o", "a.png"}, ArgumentProblem::kBadValue, "--size"},
     {"Quality", {"--quality", "101", "-o", "a.jpg"}, ArgumentProblem::kBadValue, "--quality"},
     {"OutKind", {"-o", "a.gif"}, ArgumentProblem::kBadOutputKind, "-o"},
     {"NoOutput", {"--title", "1=x"}, ArgumentProblem::kMissingOutput, "-o"},
-    {"BatchWithO", {"--batch", "a.csv", "-o", "a.png", "--out-dir", "d"}, ArgumentProblem::kConflict, "-o"},
+    {"BatchWithO",
+     {"--batch", "a.csv", "-o", "a.png", "--out-dir", "d"},
+     ArgumentProblem::kConflict,
+     "-o"},
     {"BatchNoDir", {"--batch", "a.csv"}, ArgumentProblem::kMissingOutput, "--out-dir"},
     {"StrayWord", {"hello", "-o", "a.png"}, ArgumentProblem::kUnexpected, "hello"},
-    {"SwitchWithValue", {"--overwrite=yes", "-o", "a.png"}, ArgumentProblem::kBadValue, "--overwrite"},
+    {"SwitchWithValue",
+     {"--overwrite=yes", "-o", "a.png"},
+     ArgumentProblem::kBadValue,
+     "--overwrite"},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, BadArgumentsTest, testing::ValuesIn(kBadCases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -101,8 +144,9 @@ TEST(CommandLineTest, HelpNeedsNothingElseAndMinusWritesPng) {
 TEST(CsvTest, QuotesCommasNewlinesAndLineNumbers) {
     CsvTable t;
     int bad = 0;
-    ASSERT_TRUE(ParseCsv("\xEF\xBB\xBFout,title1\r\na.png,\"x, \"\"y\"\"\"\r\n\r\nb.png,\"two\nlines\"\nc.png\n",
-                         t, bad));
+    ASSERT_TRUE(ParseCsv(
+        "\xEF\xBB\xBFout,title1\r\na.png,\"x, \"\"y\"\"\"\r\n\r\nb.png,\"two\nlines\"\nc.png\n", t,
+        bad));
     EXPECT_EQ(t.header, (std::vector<std::string>{"out", "title1"}));
     ASSERT_EQ(t.rows.size(), 3u);
     EXPECT_EQ(t.rows[0].fields[1], "x, \"y\"");
@@ -118,12 +162,13 @@ TEST(CsvTest, QuotesCommasNewlinesAndLineNumbers) {
 TEST(BatchTest, RowsTakeTheDefaultsAndBadRowsAreNamed) {
     CsvTable t;
     int bad = 0;
-    ASSERT_TRUE(ParseCsv("out,title1,colour2,font1\n"
-                         "a.png,Hello,,\n"
-                         "b.png,Hi,mauve,\n"
-                         ",No name,,\n"
-                         "sub/d.jpg,,blue,\"Arial,20\"\n",
-                         t, bad));
+    ASSERT_TRUE(
+        ParseCsv("out,title1,colour2,font1\n"
+                 "a.png,Hello,,\n"
+                 "b.png,Hi,mauve,\n"
+                 ",No name,,\n"
+                 "sub/d.jpg,,blue,\"Arial,20\"\n",
+                 t, bad));
     std::string column;
     ASSERT_TRUE(CheckColumns(t.header, column));
     RenderRequest defaults;

@@ -69,7 +69,7 @@ class ExportTest : public FilesTest {
     }
     void redTitleAt(int left, int top) {
         auto& title = control<TransparentLabel>("透明标签7");
-        title.setTextColour(0x0000ff);
+        title.setTextColour(Colour(0x0000ff));
         title.setLeft(left);
         title.setTop(top);
     }
@@ -186,7 +186,7 @@ TEST_F(ExportTest, TheExportIsOfTheMomentOfTheClickWhileTheWindowGoesOn) {
     WhenOpens<QProgressDialog>([this, &seen](QProgressDialog*) {
         seen = true;
         // The title changes while the picture is being made.
-        control<TransparentLabel>("透明标签7").setTextColour(0xff0000);
+        control<TransparentLabel>("透明标签7").setTextColour(Colour(0xff0000));
     });
     save("moment", 2);
     ticker.stop();

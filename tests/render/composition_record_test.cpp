@@ -86,6 +86,11 @@ void BusyUse(PlainCanvas& canvas, unsigned seed) {
         canvas.pen = {int(random() % 12), int(random() % 16), Colour(random() & 0xffffff)};
         canvas.line(random() % 300, random() % 430, random() % 300, random() % 430);
         canvas.restore({int(random() % 250), int(random() % 380), 238, 48});
+        // The same line twice with an operation that does not repeat to the same result.
+        canvas.pen = {int(random() % 4), 6, Colour(random() & 0xffffff)};
+        const long long x = random() % 280, y = random() % 400;
+        canvas.line(x, y, x + 40, y + 15);
+        canvas.line(x, y, x + 40, y + 15);
     }
 }
 

@@ -91,8 +91,8 @@ TEST_F(PlacardRenderTest, ScaledTitlesKeepTheirPlaceAndColourAndWipedStrokesStay
     ASSERT_FALSE(preview().setBackgroundPicture(Quarters(288 * 3, 416 * 3)).failed());
     stroke({{20, 360}, {270, 360}});  // a stroke across the lower part, below the other titles
     auto& title = control<TransparentLabel>("透明标签7");
-    title.setTextColour(0x0000ff);  // red
-    title.setTop(340);              // over the stroke: the stroke is wiped under it
+    title.setTextColour(Colour(0x0000ff));  // red
+    title.setTop(340);                      // over the stroke: the stroke is wiped under it
     const PlacardSnapshot s = TakePlacardSnapshot(preview());
     const RenderView view = FullQualityView(s);
     EXPECT_EQ(view.width, 864);
