@@ -10,6 +10,8 @@
 #include "drawing/chip_text.h"
 #include "drawing/glow_stroke.h"
 #include "files/background_import.h"
+#include "files/picture_transfer.h"
+#include "files/placard_shortcuts.h"
 #include "files/save_placard.h"
 #include "platform/qt/canvas.h"
 #include "platform/qt/edit_box.h"
@@ -146,6 +148,8 @@ const WindowDefinition& MainWindowDefinition() {
 
 void MainWindowCreated() {
     PreviewCanvasHandle = &Control<QWidget>("画板1");
+    InstallPlacardShortcuts(TheWindow().widget(), PreviewCanvasHandle);
+    InstallPictureTransfer(TheWindow().widget(), Control<Canvas>("画板1"));
     Control<EditBox>("编辑框5").setFocus();
 }
 

@@ -29,10 +29,19 @@ void ImportBackgroundPicture() {
 
     Failure why;
     const std::string bytes = ReadWholeFile(dialog.fileName.toStdString(), &why);
-    if (!bytes.empty()) why = Control<Canvas>("画板1").setBackgroundPicture(bytes);
-    if (!why.failed()) return;
+    UseBackgroundPicture(bytes, why, QFileInfo(dialog.fileName).fileName());
+}
+
+bool UseBackgroundPicture(const std::string& bytes, Failure read, const QString& name) {
+    Failure why = read;
+    if (!bytes.empty())
+        why = Control<Canvas>("画板1").setBackgroundPicture(bytes);
+    else if (!why.failed())
+        why = ErrorCode::kEmpty;
+    if (!why.failed()) return true;
     ShowWarning(QCoreApplication::translate("BackgroundImport", "无法使用图片“%1”：\n%2")
-                    .arg(QFileInfo(dialog.fileName).fileName(), ErrorWords(why)));
+                    .arg(name, ErrorWords(why)));
+    return false;
 }
 
 }  // namespace marevisk

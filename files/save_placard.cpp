@@ -2,15 +2,48 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <memory>
 
+#include "files/placard_export.h"
 #include "platform/io/whole_file.h"
+#include "platform/qt/canvas.h"
 #include "platform/qt/capture.h"
 #include "platform/qt/error_words.h"
 #include "platform/qt/file_dialog_control.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/window.h"
+#include "platform/qt/work_with_progress.h"
 
 namespace marevisk {
+
+namespace {
+
+// The state of the preview at the moment of the click, rendered at full quality.
+void SaveFullQuality(const QString& chosen, ExportKind kind, QWidget* preview) {
+    const QString target = ExportTarget(chosen, kind);
+    if (target != chosen && QFileInfo::exists(target) &&
+        !AskYesNo(QCoreApplication::translate("SavePlacard", "“%1”已存在。\n要替换它吗？")
+                      .arg(QFileInfo(target).fileName()),
+                  QCoreApplication::translate("SavePlacard", "保存举牌图")))
+        return;
+    // The preview as it is now; the window may change while the picture is made.
+    auto* canvas = qobject_cast<Canvas*>(preview);
+    if (!canvas) return;
+    const auto snapshot = std::make_shared<const PlacardSnapshot>(TakePlacardSnapshot(*canvas));
+    const std::string path = target.toStdString();
+    const Failure why =
+        WorkWithProgress(TheWindow().widget(),
+                         QCoreApplication::translate("SavePlacard", "正在保存“%1”……")
+                             .arg(QFileInfo(target).fileName()),
+                         [snapshot, kind, path](WorkProgress& progress) {
+                             return ExportPlacard(*snapshot, kind, path, &progress);
+                         });
+    if (why.failed())
+        ShowWarning(QCoreApplication::translate("SavePlacard", "无法保存“%1”：\n%2")
+                        .arg(target, ErrorWords(why)));
+}
+
+}  // namespace
 
 QString SaveTarget(const QString& chosen) {
     return chosen.endsWith(QStringLiteral(".jpg"), Qt::CaseInsensitive)
@@ -18,11 +51,23 @@ QString SaveTarget(const QString& chosen) {
                : chosen + QStringLiteral(".jpg");
 }
 
-void SavePlacardPicture(QWidget* preview) {
+namespace {
+
+enum FileType { kPlacardType = 1, kPngType = 2, kJpegType = 3 };
+
+void SaveWithType(int type, QWidget* preview) {
     FileDialogControl& dialog = Control<FileDialogControl>("通用对话框2");
     dialog.mode = FileDialogControl::Mode::Save;
     dialog.title = QCoreApplication::translate("SavePlacard", "保存举牌图");
+    //: Pairs of a name and its patterns, separated by '|'; translate the names only.
+    dialog.filter = QCoreApplication::translate(
+        "SavePlacard", "举牌图 222×389|*.jpg|高清 PNG 图片|*.png|高清 JPEG 图片|*.jpg;*.jpeg");
+    dialog.filterIndex = type;
     if (!dialog.open(TheWindow().widget())) return;
+    if (dialog.chosenFilter == kPngType || dialog.chosenFilter == kJpegType)
+        return SaveFullQuality(dialog.fileName,
+                               dialog.chosenFilter == kPngType ? ExportKind::Png : ExportKind::Jpeg,
+                               preview);
 
     const QString target = SaveTarget(dialog.fileName);
     // The dialog asked about the name it was given; a different final name is asked about here.
@@ -37,6 +82,16 @@ void SavePlacardPicture(QWidget* preview) {
     if (!WriteWholeFile(target.toStdString(), bytes, &why))
         ShowWarning(QCoreApplication::translate("SavePlacard", "无法保存“%1”：\n%2")
                         .arg(target, ErrorWords(why)));
+}
+
+}  // namespace
+
+void SavePlacardPicture(QWidget* preview) {
+    SaveWithType(kPlacardType, preview);
+}
+
+void SaveFullQualityPlacard(QWidget* preview) {
+    SaveWithType(kPngType, preview);
 }
 
 }  // namespace marevisk

@@ -95,6 +95,144 @@
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>无法读取表格“%1”</source>
+        <translation>Cannot read the table “%1”</translation>
+    </message>
+    <message>
+        <source>表格第 %1 行的引号没有结束</source>
+        <translation>A quote in line %1 of the table is never closed</translation>
+    </message>
+    <message>
+        <source>表格中有未知的列“%1”</source>
+        <translation>The table has an unknown column “%1”</translation>
+    </message>
+    <message>
+        <source>第 %1 行：%2</source>
+        <translation>line %1: %2</translation>
+    </message>
+    <message>
+        <source>完成：%1 张已制作，%2 张失败
+</source>
+        <translation>Done: %1 made, %2 failed
+</translation>
+    </message>
+    <message>
+        <source>无法使用图片“%1”：%2</source>
+        <translation>Cannot use the picture “%1”: %2</translation>
+    </message>
+    <message>
+        <source>无法写入“%1”：%2</source>
+        <translation>Cannot write “%1”: %2</translation>
+    </message>
+    <message>
+        <source>未知选项 %1</source>
+        <translation>unknown option %1</translation>
+    </message>
+    <message>
+        <source>选项 %1 缺少值</source>
+        <translation>option %1 needs a value</translation>
+    </message>
+    <message>
+        <source>选项 %1 的值无效：“%2”</source>
+        <translation>option %1: invalid value “%2”</translation>
+    </message>
+    <message>
+        <source>选项 %1 的标题编号必须是 1 到 5：“%2”</source>
+        <translation>option %1: the title number must be 1 to 5: “%2”</translation>
+    </message>
+    <message>
+        <source>缺少选项 %1</source>
+        <translation>missing option %1</translation>
+    </message>
+    <message>
+        <source>选项 %1：无法从“%2”的扩展名判断格式（可用 .png、.jpg、.jpeg、.bmp）</source>
+        <translation>option %1: cannot tell the format from the extension of “%2” (use .png, .jpg, .jpeg or .bmp)</translation>
+    </message>
+    <message>
+        <source>选项 %1 不能与这些选项同时使用</source>
+        <translation>option %1 cannot be used with the other options given</translation>
+    </message>
+    <message>
+        <source>多余的参数“%1”</source>
+        <translation>unexpected argument “%1”</translation>
+    </message>
+    <message>
+        <source>用法：marevisk                 打开窗口
+      marevisk render [选项] -o 输出文件
+      marevisk render --batch 表格.csv [选项] --out-dir 文件夹
+      marevisk --help | --version
+
+render 不打开窗口，按给定的标题、字体、颜色和背景图片制作举牌图。
+“marevisk render --help” 列出它的选项。
+</source>
+        <translation>Usage: marevisk                 open the window
+       marevisk render [options] -o OUTPUT
+       marevisk render --batch TABLE.csv [options] --out-dir FOLDER
+       marevisk --help | --version
+
+render makes a placard without a window, from the titles, fonts, colours and background picture given.
+&quot;marevisk render --help&quot; lists its options.
+</translation>
+    </message>
+    <message>
+        <source>用法：marevisk render [选项] -o 输出文件
+      marevisk render --batch 表格.csv [选项] --out-dir 文件夹
+
+  -o 文件               输出文件；格式由扩展名决定（.png、.jpg/.jpeg、.bmp），
+                        “-” 把 PNG 写到标准输出
+  --background 文件     背景图片（程序能读的任何图片；默认为自带照片）
+  --title N=文字        第 N 个标题（1 到 5）的文字；未给出的标题不画
+  --colour N=颜色       #RRGGBB，或调色板中的颜色名（红色、red……）
+  --font N=&quot;字体,字号[,bold][,italic][,underline][,strikeout]&quot;
+  --at N=X,Y            标题左上角在画板上的位置（像素；默认为窗口中的位置）
+  --on-sheet N          把第 N 个标题贴在纸上
+  --effect N=效果       outline、shadow 或 emboss
+  --sheet X1,Y1,…,X4,Y4 纸面的四个角（左上、右上、右下、左下；默认自动寻找）
+  --size 尺寸           placard（222×389）、full（图片原有清晰度，默认）或 宽x高
+  --quality Q           JPEG 质量，1 到 100（默认 92）
+
+批量：
+  --batch 表格.csv      每行一张图；第一行是列名：out、title1…title5，
+                        以及 colour2、font1、at3、on-sheet1、effect4、background……
+                        命令行上的选项是每一行的默认值
+  --out-dir 文件夹      输出文件所在的文件夹
+  --overwrite           替换已有的文件（默认不替换）
+  --jobs N              同时渲染的数量（默认每个处理器核心一个）
+
+退出状态：0 成功；1 有图片未能制作；2 命令行有误。
+</source>
+        <translation>Usage: marevisk render [options] -o OUTPUT
+       marevisk render --batch TABLE.csv [options] --out-dir FOLDER
+
+  -o FILE               the output; its extension gives the format (.png, .jpg/.jpeg, .bmp);
+                        &quot;-&quot; writes PNG to standard output
+  --background FILE     the background picture (any kind the program reads; default: the base photograph)
+  --title N=TEXT        the text of title N (1 to 5); titles not given draw nothing
+  --colour N=COLOUR     #RRGGBB, or a colour name of the palette (red, 红色, ...)
+  --font N=&quot;FACE,SIZE[,bold][,italic][,underline][,strikeout]&quot;
+  --at N=X,Y            the title&apos;s top-left corner on the canvas (pixels; default: its place in the window)
+  --on-sheet N          lay title N on the held sheet
+  --effect N=EFFECT     outline, shadow or emboss
+  --sheet X1,Y1,...,X4,Y4  the sheet&apos;s corners (top-left, top-right, bottom-right, bottom-left;
+                        default: found automatically)
+  --size SIZE           placard (222×389), full (the picture&apos;s own resolution, the default) or WxH
+  --quality Q           JPEG quality, 1 to 100 (default 92)
+
+Batches:
+  --batch TABLE.csv     one placard per row; the first row names the columns: out, title1...title5,
+                        and colour2, font1, at3, on-sheet1, effect4, background, ...
+                        options on the command line are the defaults of every row
+  --out-dir FOLDER      where the outputs go
+  --overwrite           replace existing files (by default they are kept)
+  --jobs N              placards made at once (default: one per processor core)
+
+Exit status: 0 done; 1 a placard could not be made; 2 a wrong command line.
+</translation>
+    </message>
+</context>
+<context>
     <name>ErrorWords</name>
     <message>
         <source>文件是空的，或无法读取</source>
@@ -254,6 +392,27 @@
     </message>
 </context>
 <context>
+    <name>PictureTransfer</name>
+    <message>
+        <source>剪贴板中的图片</source>
+        <translation>the picture on the clipboard</translation>
+    </message>
+    <message>
+        <source>拖放的图片</source>
+        <translation>the dropped picture</translation>
+    </message>
+    <message>
+        <source>正在复制举牌图……</source>
+        <translation>Copying the placard…</translation>
+    </message>
+    <message>
+        <source>无法复制举牌图：
+%1</source>
+        <translation>Cannot copy the placard:
+%1</translation>
+    </message>
+</context>
+<context>
     <name>SavePlacard</name>
     <message>
         <source>保存举牌图</source>
@@ -270,6 +429,15 @@ Do you want to replace it?</translation>
 %2</source>
         <translation>Cannot save “%1”:
 %2</translation>
+    </message>
+    <message>
+        <source>正在保存“%1”……</source>
+        <translation>Saving “%1”…</translation>
+    </message>
+    <message>
+        <source>举牌图 222×389|*.jpg|高清 PNG 图片|*.png|高清 JPEG 图片|*.jpg;*.jpeg</source>
+        <extracomment>Pairs of a name and its patterns, separated by &apos;|&apos;; translate the names only.</extracomment>
+        <translation>Placard 222×389|*.jpg|Full-quality PNG picture|*.png|Full-quality JPEG picture|*.jpg;*.jpeg</translation>
     </message>
 </context>
 <context>
@@ -291,6 +459,17 @@ Next to each title&apos;s box are a colour and a font button to change its colou
 You can make chip font text, scribble with the right mouse button and drag each title anywhere.<byte value="xd"/>
 Make your picture, then click Save placard!<byte value="xd"/>
 If you need help, ask in our group, group number: </translation>
+    </message>
+</context>
+<context>
+    <name>WorkWithProgress</name>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>正在取消……</source>
+        <translation>Cancelling…</translation>
     </message>
 </context>
 </TS>

@@ -100,3 +100,16 @@ FittedPicture DecodeFitted(Bytes data, int canvas_w, int canvas_h, Argb backgrou
 }
 
 }  // namespace marevisk
+
+namespace marevisk {
+
+bool DecodePicture(Bytes data, PictureSink& sink, ErrorCode& error) {
+    if (data.empty()) return error = ErrorCode::kEmpty, false;
+    if (data.size() > std::size_t(kMaxPictureFileBytes))
+        return error = ErrorCode::kFileTooLarge, false;
+    const PictureFormat format = RecognisePicture(data);
+    if (format == PictureFormat::None) return error = ErrorCode::kNotAPicture, false;
+    return Decode(format, data, sink, error);
+}
+
+}  // namespace marevisk

@@ -2,6 +2,7 @@
 // and reduced straight to its drawn size by the centred shrink-to-fit rule.
 #pragma once
 #include "platform/codecs/byte_reader.h"
+#include "platform/codecs/picture_sink.h"
 #include "platform/io/failure.h"
 #include "platform/pixels/image.h"
 
@@ -15,5 +16,13 @@ struct FittedPicture {
 };
 
 FittedPicture DecodeFitted(Bytes data, int canvas_w, int canvas_h, Argb background);
+
+}  // namespace marevisk
+
+namespace marevisk {
+
+// Recognises `data` by content and decodes it into `sink`, with the file size and side limits.
+// False with `error` set when refused; the sink may have received rows before a failure.
+bool DecodePicture(Bytes data, PictureSink& sink, ErrorCode& error);
 
 }  // namespace marevisk

@@ -43,7 +43,39 @@ int CreateTemporaryBeside(const std::string& path, std::string& temp) {
     return -1;
 }
 
+// The temporary files being written now, for RemoveTemporaryFiles. A slot is claimed, filled,
+// then published; the handler only reads published slots.
+struct TemporarySlot {
+    std::atomic<int> state{0};  // 0 free, 1 being filled or cleared, 2 published
+    char name[4096];
+};
+TemporarySlot g_temporaries[64];
+
+TemporarySlot* Remember(const std::string& temp) {
+    if (temp.size() >= sizeof TemporarySlot::name) return nullptr;
+    for (TemporarySlot& slot : g_temporaries) {
+        int free = 0;
+        if (!slot.state.compare_exchange_strong(free, 1)) continue;
+        temp.copy(slot.name, temp.size());
+        slot.name[temp.size()] = '\0';
+        slot.state.store(2);
+        return &slot;
+    }
+    return nullptr;  // too many at once: this one is simply not cleaned up on an interrupt
+}
+
+void Forget(TemporarySlot* slot) {
+    if (!slot) return;
+    slot->state.store(1);
+    slot->state.store(0);
+}
+
 }  // namespace
+
+void RemoveTemporaryFiles() {
+    for (TemporarySlot& slot : g_temporaries)
+        if (slot.state.load() == 2) ::unlink(slot.name);
+}
 
 std::string ReadWholeFile(const std::string& path, Failure* why) {
     if (path.empty()) return Say(why, ErrorCode::kEmpty), std::string();
@@ -98,6 +130,43 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes, Failure* 
         return Say(why, SystemError(err)), false;
     }
     return true;
+}
+
+}  // namespace marevisk
+
+namespace marevisk {
+
+Failure WriteFileThrough(const std::string& path, const std::function<Failure(std::FILE*)>& write,
+                         FileReplace replace) {
+    if (path.empty()) return ErrorCode::kEmpty;
+    std::string temp;
+    const int fd = CreateTemporaryBeside(path, temp);
+    if (fd < 0) return SystemError(errno);
+    TemporarySlot* remembered = Remember(temp);
+    std::FILE* file = ::fdopen(fd, "wb");
+    if (!file) {
+        const int err = errno;
+        ::close(fd);
+        ::unlink(temp.c_str());
+        Forget(remembered);
+        return SystemError(err);
+    }
+    Failure result = write(file);
+    if (!result.failed() && std::fflush(file) != 0) result = SystemError(errno);
+    if (!result.failed() && ::fsync(::fileno(file)) != 0) result = SystemError(errno);
+    if (std::fclose(file) != 0 && !result.failed()) result = SystemError(errno);
+    if (!result.failed()) {
+        // A hard link never replaces what is there: the name appears whole or not at all.
+        const int moved = replace == FileReplace::kReplace ? ::rename(temp.c_str(), path.c_str())
+                                                           : ::link(temp.c_str(), path.c_str());
+        if (moved != 0)
+            result = SystemError(errno);
+        else if (replace == FileReplace::kKeepExisting)
+            ::unlink(temp.c_str());
+    }
+    if (result.failed()) ::unlink(temp.c_str());
+    Forget(remembered);
+    return result;
 }
 
 }  // namespace marevisk

@@ -16,3 +16,23 @@ std::string ReadWholeFile(const std::string& path, Failure* why = nullptr);
 bool WriteWholeFile(const std::string& path, const std::string& bytes, Failure* why = nullptr);
 
 }  // namespace marevisk
+
+#include <cstdio>
+#include <functional>
+
+namespace marevisk {
+
+enum class FileReplace { kReplace, kKeepExisting };
+
+// Writes a file through `write`, which gets a temporary file opened beside `path`. When `write`
+// succeeds the temporary file is flushed and renamed into place; otherwise, or when that fails,
+// it is removed, so no partial file is ever left and an existing file stays untouched. With
+// kKeepExisting an existing `path` is never replaced (kSystem with EEXIST), atomically.
+Failure WriteFileThrough(const std::string& path, const std::function<Failure(std::FILE*)>& write,
+                         FileReplace replace = FileReplace::kReplace);
+
+// Removes the temporary files that are being written at this moment. Async-signal-safe: for a
+// handler of an interrupt, so that stopping the program leaves no partial file behind.
+void RemoveTemporaryFiles();
+
+}  // namespace marevisk

@@ -39,14 +39,25 @@ Failure Canvas::setBackgroundPicture(std::string_view bytes) {
     if (bytes.empty()) {
         picture_ = Image();
         picture_place_ = {};
+        picture_bytes_.reset();
     } else {
         FittedPicture fitted = DecodeFitted(bytes, image_.width, image_.height, background_);
         if (!fitted.ok()) return fitted.error;
         picture_ = std::move(fitted.image);
         picture_place_ = fitted.place;
+        picture_bytes_ = std::make_shared<const std::string>(bytes);
     }
+    sharp_twin_.reset();
     restoreBackground(image_.rect());
+    record_.clear();
     return {};
+}
+
+void Canvas::setSharpTwin(std::string bytes) {
+    if (bytes.empty())
+        sharp_twin_.reset();
+    else
+        sharp_twin_ = std::make_shared<const std::string>(std::move(bytes));
 }
 
 void Canvas::restoreBackground(const Rect& area) {
@@ -54,11 +65,14 @@ void Canvas::restoreBackground(const Rect& area) {
     if (r.empty()) return;
     image_.fill(r, background_);
     image_.blit(picture_, picture_place_.x, picture_place_.y, r);
+    record_.addRestore(r);
     repaintClient(r);
 }
 
 void Canvas::drawLine(long long x1, long long y1, long long x2, long long y2) {
-    repaintClient(DrawLine(image_, pen_, x1, y1, x2, y2));
+    const Rect changed = DrawLine(image_, pen_, x1, y1, x2, y2);
+    record_.addLine(x1, y1, x2, y2, pen_, changed);
+    repaintClient(changed);
 }
 
 void Canvas::clear() {

@@ -5,12 +5,14 @@
 #include <QFont>
 #include <QWidget>
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/io/failure.h"
 #include "platform/pixels/image.h"
 #include "platform/pixels/line_raster.h"
+#include "platform/render/composition_record.h"
 
 namespace marevisk {
 
@@ -43,6 +45,19 @@ class Canvas : public QWidget {
     const Image& image() const { return image_; }
     Argb backgroundColour() const { return background_; }
 
+    // What the image is made of, for rendering it again at another size: the background picture's
+    // bytes (null without a picture), its decoded pixels at their drawn size and place, and the
+    // record of what was drawn and restored since the background was set. Text written with
+    // writeText is not recorded.
+    std::shared_ptr<const std::string> pictureBytes() const { return picture_bytes_; }
+    const Image& drawnPicture() const { return picture_; }
+    Rect picturePlace() const { return picture_place_; }
+    const CompositionRecord& record() const { return record_; }
+    // The same picture as the background bytes, drawn from the same source at a higher resolution;
+    // renderings at a larger scale decode it instead. Forgotten when the background changes.
+    void setSharpTwin(std::string bytes);
+    std::shared_ptr<const std::string> sharpTwin() const { return sharp_twin_; }
+
   signals:
     void rightPressed(int x, int y, int keys);
     void rightReleased(int x, int y, int keys);
@@ -68,6 +83,9 @@ class Canvas : public QWidget {
     QFont text_font_;
     int text_x_ = 0;
     Rect dirty_;  // changed since the last repaint request
+    std::shared_ptr<const std::string> picture_bytes_;
+    std::shared_ptr<const std::string> sharp_twin_;
+    CompositionRecord record_;
 };
 
 }  // namespace marevisk

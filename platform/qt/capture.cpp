@@ -5,11 +5,21 @@
 
 #include "platform/codecs/bmp_writer.h"
 #include "platform/pixels/area_scaler.h"
+#include "platform/qt/canvas.h"
+#include "platform/qt/placard_render.h"
 
 namespace marevisk {
 
 std::string CaptureWindow(QWidget* window, int width, int height) {
     if (!window) return {};
+    // A canvas without a frame is drawn by the placard renderer at its own size: the same pixels
+    // the window shows.
+    const auto* canvas = qobject_cast<const Canvas*>(window);
+    if (canvas && canvas->size() == QSize(canvas->image().width, canvas->image().height)) {
+        const PlacardSnapshot snapshot = TakePlacardSnapshot(*canvas);
+        return EncodeBmp24(
+            ScaleArea(RenderPlacard(snapshot, PreviewView(snapshot)).image, width, height));
+    }
     const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
     if (shot.isNull()) return {};
     auto row = [&](int y) { return reinterpret_cast<const Argb*>(shot.constScanLine(y)); };

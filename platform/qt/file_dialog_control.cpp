@@ -1,6 +1,7 @@
 #include "platform/qt/file_dialog_control.h"
 
 #include <QFileDialog>
+#include <algorithm>
 
 #include "platform/qt/desktop_dialogs.h"
 
@@ -25,7 +26,7 @@ bool FileDialogControl::open(QWidget* owner) {
     const QStringList filters = NameFilters(filter);
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);
-        dialog.selectNameFilter(filters.first());
+        dialog.selectNameFilter(filters.value(filterIndex - 1, filters.first()));
     }
     if (!defaultExtension.isEmpty()) dialog.setDefaultSuffix(defaultExtension.mid(1));
     if (!fileName.isEmpty()) dialog.selectFile(fileName);
@@ -34,6 +35,9 @@ bool FileDialogControl::open(QWidget* owner) {
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty()) return false;
     fileName = chosen.first();
+    chosenFilter = 0;
+    if (!filters.isEmpty())
+        chosenFilter = std::max(1, int(filters.indexOf(dialog.selectedNameFilter())) + 1);
     return true;
 }
 

@@ -20,6 +20,8 @@ class FileDialogControl : public QObject {
     QString filter;            // "name|pattern|name|pattern", may end in "||"
     QString fileName;          // the last confirmed full path; offered on the next opening
     QString defaultExtension;  // ".jpg" or empty
+    int filterIndex = 1;       // the file type shown first (1-based)
+    int chosenFilter = 0;  // the file type chosen at the last confirm (1-based; 0 without filter)
 
     // Runs the dialog modally over `owner`. True when the user confirmed; the chosen full path is
     // then in fileName. False on cancel, fileName unchanged.

@@ -56,17 +56,7 @@ void TransparentLabel::setTop(int top) {
 void TransparentLabel::paintEvent(QPaintEvent*) {
     if (text_.isEmpty()) return;
     QPainter p(this);
-    p.setFont(font_);
-    p.setPen(QColor::fromRgb(ArgbFromColour(colour_).value));
-    const int align =
-        Qt::AlignLeft | Qt::TextSingleLine | (centred_ ? Qt::AlignVCenter : Qt::AlignTop);
-    if (escapement_ != 0) {
-        // Turned text starts at the top-left corner and is cut at the label's edges.
-        p.rotate(-escapement_ / 10.0);
-        p.drawText(QRect(0, 0, 4 * width() + 4 * height(), height()), align, text_);
-        return;
-    }
-    p.drawText(rect(), align, text_);
+    DrawLabelText(p, look(), rect());
 }
 
 void TransparentLabel::mousePressEvent(QMouseEvent* event) {

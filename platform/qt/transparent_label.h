@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "platform/pixels/colour.h"
+#include "platform/qt/label_text.h"
 #include "platform/text/font_record.h"
 
 namespace marevisk {
@@ -27,6 +28,8 @@ class TransparentLabel : public QWidget {
     // A font from a logical-font record; a non-zero escapement draws the text turned.
     void setLogFont(const LogFont& lf);
     int escapement() const { return escapement_; }
+    // Everything its painting depends on besides its place.
+    LabelLook look() const { return {text_, font_, colour_, escapement_, centred_}; }
 
     // Positions are limited to -32627..32627, as the classic window system does.
     void setLeft(int left);

@@ -163,6 +163,12 @@ void Window::build(const ControlDef& def) {
                     const QByteArray bytes = photo.readAll();
                     canvas->setBackgroundPicture(std::string_view(bytes.constData(), bytes.size()));
                 }
+                // The same photograph drawn at four times the size, for full-quality pictures.
+                QFile twin(QStringLiteral(":/marevisk/base_photo_4x.jpg"));
+                if (twin.open(QIODevice::ReadOnly)) {
+                    const QByteArray bytes = twin.readAll();
+                    canvas->setSharpTwin(std::string(bytes.constData(), std::size_t(bytes.size())));
+                }
             }
             widget = canvas;
             break;

@@ -71,7 +71,7 @@ Argb Over(Argb p, Argb background) {
 
 std::string Hex(Argb p) {
     char text[12];
-    std::snprintf(text, sizeof text, "%08x", p);
+    std::snprintf(text, sizeof text, "%08x", p.value);
     return text;
 }
 

@@ -1,0 +1,106 @@
+#include "app/cli/batch.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace marevisk::cli {
+
+bool CheckColumns(const std::vector<std::string>& header, std::string& bad_column) {
+    for (const std::string& column : header) {
+        RenderRequest probe;
+        const ArgumentProblem p = ApplyColumn(column, "", probe);
+        if (p == ArgumentProblem::kUnknownOption || p == ArgumentProblem::kBadTitleNumber) {
+            bad_column = column;
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<BatchItem> PlanBatch(const CsvTable& table, const RenderRequest& defaults,
+                                 const std::string& out_dir) {
+    std::vector<BatchItem> items;
+    items.reserve(table.rows.size());
+    for (const CsvRow& row : table.rows) {
+        BatchItem item;
+        item.line = row.line;
+        item.request = defaults;
+        item.request.out.clear();
+        for (std::size_t c = 0; c < table.header.size(); ++c) {
+            const std::string value = c < row.fields.size() ? row.fields[c] : std::string();
+            const ArgumentProblem p = ApplyColumn(table.header[c], value, item.request);
+            if (p != ArgumentProblem::kNone) {
+                item.problem = p, item.column = table.header[c], item.value = value;
+                break;
+            }
+        }
+        if (item.problem == ArgumentProblem::kNone && item.request.out.empty())
+            item.problem = ArgumentProblem::kMissingOutput, item.column = "out";
+        if (item.problem == ArgumentProblem::kNone && item.request.out[0] != '/')
+            item.request.out =
+                out_dir + (out_dir.empty() || out_dir.back() == '/' ? "" : "/") + item.request.out;
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+std::vector<RowOutcome> RunBatch(
+    const std::vector<BatchItem>& items, int threads,
+    const std::function<RowWork(const BatchItem&, RowOutcome&)>& prepare,
+    const std::function<void(int, int)>& progress) {
+    std::vector<RowOutcome> outcomes(items.size());
+    std::mutex lock;
+    std::condition_variable changed;
+    std::deque<std::pair<std::size_t, RowWork>> queue;
+    bool closed = false;
+    int done = 0;
+    const int total = int(items.size());
+    const int workers = std::clamp(threads, 1, 256);
+    const std::size_t capacity = std::size_t(2 * workers);
+    const auto finished = [&](std::unique_lock<std::mutex>&) {
+        if (progress) progress(++done, total);
+    };
+    const auto work = [&] {
+        std::unique_lock guard(lock);
+        for (;;) {
+            changed.wait(guard, [&] { return closed || !queue.empty(); });
+            if (queue.empty()) return;
+            auto [index, job] = std::move(queue.front());
+            queue.pop_front();
+            changed.notify_all();  // room for the preparing thread
+            guard.unlock();
+            RowOutcome outcome = job();
+            guard.lock();
+            outcomes[index] = std::move(outcome);
+            finished(guard);
+        }
+    };
+    std::vector<std::thread> pool;
+    for (int t = 0; t < workers; ++t) pool.emplace_back(work);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        RowOutcome outcome;
+        RowWork job;
+        if (items[i].problem == ArgumentProblem::kNone) job = prepare(items[i], outcome);
+        std::unique_lock guard(lock);
+        if (!job) {
+            outcomes[i] = std::move(outcome);
+            finished(guard);
+            continue;
+        }
+        changed.wait(guard, [&] { return queue.size() < capacity; });
+        queue.emplace_back(i, std::move(job));
+        changed.notify_all();
+    }
+    {
+        const std::lock_guard guard(lock);
+        closed = true;
+    }
+    changed.notify_all();
+    for (std::thread& t : pool) t.join();
+    return outcomes;
+}
+
+}  // namespace marevisk::cli

@@ -1,0 +1,47 @@
+// A batch: one placard per row of a table, rendered on several threads, each row on its own so
+// that a bad row is reported and skipped while the others are made.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/cli/arguments.h"
+#include "app/cli/csv_table.h"
+
+namespace marevisk::cli {
+
+// One row turned into a request, or why it could not be.
+struct BatchItem {
+    int line = 0;
+    RenderRequest request;
+    ArgumentProblem problem = ArgumentProblem::kNone;
+    std::string column, value;  // what was wrong, with `problem`
+};
+
+// Header columns must each be a setting; otherwise `bad_column` names the first that is not.
+bool CheckColumns(const std::vector<std::string>& header, std::string& bad_column);
+
+// The rows over the command line's defaults; `out` is taken inside `out_dir`.
+std::vector<BatchItem> PlanBatch(const CsvTable& table, const RenderRequest& defaults,
+                                 const std::string& out_dir);
+
+// What became of one row.
+struct RowOutcome {
+    bool ok = false;
+    std::string detail;  // the caller's words for a failure
+};
+
+// The rest of a row's work, for a worker thread.
+using RowWork = std::function<RowOutcome()>;
+
+// Runs every item: `prepare` on the calling thread, in row order, returns the row's remaining
+// work (or an empty function, having set the outcome itself), which runs on one of `threads`
+// worker threads (at least one) while later rows are prepared. `progress(done, total)` is called
+// after each row, from one thread at a time. Items planned with a problem are neither prepared
+// nor run; their outcome is a failure left to the caller to word. Outcomes come back by item.
+std::vector<RowOutcome> RunBatch(
+    const std::vector<BatchItem>& items, int threads,
+    const std::function<RowWork(const BatchItem&, RowOutcome&)>& prepare,
+    const std::function<void(int, int)>& progress);
+
+}  // namespace marevisk::cli

@@ -1,0 +1,168 @@
+#include "app/cli/command_line.h"
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QThread>
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "app/cli/batch.h"
+#include "app/cli/command_words.h"
+#include "app/cli/make_placard.h"
+#include "app/program_state.h"
+#include "app/toolkit_setup.h"
+#include "platform/io/whole_file.h"
+
+namespace marevisk {
+namespace {
+
+using namespace cli;
+
+void Print(std::FILE* to, const QString& text) {
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), to);
+    std::fflush(to);
+}
+
+void SayError(const QString& text) {
+    Print(stderr, QStringLiteral("marevisk: ") + text + QLatin1Char('\n'));
+}
+
+void OnInterrupt(int signal) {
+    RemoveTemporaryFiles();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+// Progress on standard error: a bar that redraws itself on a terminal, plain lines otherwise.
+class Progress {
+  public:
+    explicit Progress(int total) : total_(total), terminal_(::isatty(STDERR_FILENO) != 0) {}
+    void step(int done) {
+        if (terminal_) {
+            const int width = 30, filled = total_ ? done * width / total_ : width;
+            std::fprintf(stderr, "\r[%s%s] %d/%d", std::string(std::size_t(filled), '#').c_str(),
+                         std::string(std::size_t(width - filled), '.').c_str(), done, total_);
+            if (done == total_) std::fputc('\n', stderr);
+        } else if (done == total_ || done % std::max(1, total_ / 20) == 0) {
+            std::fprintf(stderr, "%d/%d\n", done, total_);
+        }
+        std::fflush(stderr);
+    }
+
+  private:
+    int total_;
+    bool terminal_;
+};
+
+int RunBatchCommand(const RenderCommand& command) {
+    Failure why;
+    const std::string text = ReadWholeFile(command.batch, &why);
+    CsvTable table;
+    int bad_line = 0;
+    if (text.empty() && why.failed()) {
+        SayError(QCoreApplication::translate("CommandLine", "无法读取表格“%1”")
+                     .arg(QString::fromStdString(command.batch)));
+        return 2;
+    }
+    if (!ParseCsv(text, table, bad_line)) {
+        SayError(
+            QCoreApplication::translate("CommandLine", "表格第 %1 行的引号没有结束").arg(bad_line));
+        return 2;
+    }
+    std::string bad_column;
+    if (!CheckColumns(table.header, bad_column)) {
+        SayError(QCoreApplication::translate("CommandLine", "表格中有未知的列“%1”")
+                     .arg(QString::fromStdString(bad_column)));
+        return 2;
+    }
+    const std::vector<BatchItem> items = PlanBatch(table, command.request, command.out_dir);
+    Progress progress(int(items.size()));
+    const int threads = command.jobs > 0 ? command.jobs : std::max(1, QThread::idealThreadCount());
+    PlacardStage stage;
+    const bool overwrite = command.overwrite;
+    std::vector<RowOutcome> outcomes = RunBatch(
+        items, threads,
+        [&](const BatchItem& item, RowOutcome& outcome) -> RowWork {
+            QString reason;
+            auto snapshot = stage.prepare(item.request, reason);
+            if (!snapshot) return outcome = {false, reason.toStdString()}, RowWork();
+            return [snapshot, request = item.request, overwrite] {
+                QString why;
+                const bool ok = RenderAndWrite(*snapshot, request, overwrite, why);
+                return RowOutcome{ok, why.toStdString()};
+            };
+        },
+        [&](int done, int) { progress.step(done); });
+    int failed = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (outcomes[i].ok) continue;
+        ++failed;
+        const QString reason =
+            items[i].problem != ArgumentProblem::kNone
+                ? ArgumentErrorWords({items[i].problem, items[i].column, items[i].value})
+                : QString::fromStdString(outcomes[i].detail);
+        SayError(QCoreApplication::translate("CommandLine", "第 %1 行：%2")
+                     .arg(items[i].line)
+                     .arg(reason));
+    }
+    Print(stderr, QCoreApplication::translate("CommandLine", "完成：%1 张已制作，%2 张失败\n")
+                      .arg(int(items.size()) - failed)
+                      .arg(failed));
+    return failed > 0 ? 1 : 0;
+}
+
+int RunRender(const std::vector<std::string>& args) {
+    ArgumentError error;
+    const std::optional<RenderCommand> command = ParseRenderArguments(args, error);
+    if (!command) {
+        SayError(ArgumentErrorWords(error));
+        return 2;
+    }
+    if (command->help) return Print(stdout, RenderHelp()), 0;
+    std::signal(SIGINT, OnInterrupt);
+    std::signal(SIGTERM, OnInterrupt);
+    std::signal(SIGHUP, OnInterrupt);
+    std::signal(SIGPIPE, SIG_IGN);
+    if (!command->batch.empty()) return RunBatchCommand(*command);
+    QString why;
+    PlacardStage stage;
+    const auto snapshot = stage.prepare(command->request, why);
+    if (snapshot && RenderAndWrite(*snapshot, command->request, true, why)) return 0;
+    SayError(why);
+    return 1;
+}
+
+}  // namespace
+
+int RunCommandLine(int argc, char** argv) {
+    // Rendering needs fonts and a painter, never a screen.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    PrepareToolkit();
+    CreateProgramState();
+    struct Release {
+        ~Release() { ReleaseProgramState(); }
+    } release;
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    const std::string& first = args.front();
+    if (first == "--help" || first == "-h") return Print(stdout, GeneralHelp()), 0;
+    if (first == "--version")
+        return Print(stdout, QStringLiteral("marevisk %1\n").arg(QStringLiteral(MAREVISK_VERSION))),
+               0;
+    if (first == "render") return RunRender({args.begin() + 1, args.end()});
+    SayError(first.rfind("-", 0) == 0
+                 ? ArgumentErrorWords({ArgumentProblem::kUnknownOption, first, {}})
+                 : ArgumentErrorWords({ArgumentProblem::kUnexpected, first, {}}));
+    Print(stderr, GeneralHelp());
+    return 2;
+}
+
+}  // namespace marevisk

@@ -1,0 +1,39 @@
+// Makes the placards of the command line with the window's own machinery: the main window is
+// built (never shown) and set up as a person would set it up for each placard, then a snapshot of
+// its preview is rendered through the same renderer as the window's exports, on any thread.
+#pragma once
+#include <QString>
+#include <memory>
+
+#include "app/cli/render_request.h"
+#include "platform/io/failure.h"
+#include "platform/qt/placard_snapshot.h"
+
+namespace marevisk {
+class Window;
+}
+
+namespace marevisk::cli {
+
+// The window the placards are set up in. Use on the toolkit's thread only.
+class PlacardStage {
+  public:
+    PlacardStage();
+    ~PlacardStage();
+
+    // The preview set up as `request` says, as a snapshot that can be rendered anywhere; null
+    // with `why` in the program's words when it cannot be (an unreadable picture).
+    std::shared_ptr<const PlacardSnapshot> prepare(const RenderRequest& request, QString& why);
+
+  private:
+    std::unique_ptr<Window> window_;
+    std::string background_;  // the picture file the preview now shows; empty: the base photo
+};
+
+// Renders `snapshot` as `request` asks (size, kind, quality) and writes it to `request.out`
+// through a temporary file, or to standard output for "-". An existing file is replaced only
+// with `overwrite`. Safe on any thread. False with `why` in the program's words.
+bool RenderAndWrite(const PlacardSnapshot& snapshot, const RenderRequest& request, bool overwrite,
+                    QString& why);
+
+}  // namespace marevisk::cli

@@ -1,0 +1,46 @@
+// What one placard made from the command line is made of: the picture, the five titles, the
+// sheet, the size and the output. Plain data; the command line fills it, the renderer reads it.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace marevisk::cli {
+
+inline constexpr int kTitleCount = 5;
+
+enum class TitleEffect : std::uint8_t { kNone, kOutline, kShadow, kEmboss };
+
+struct TitleFont {
+    std::string face;
+    int points = 0;
+    bool bold = false, italic = false, underline = false, strikeout = false;
+};
+
+struct TitleRequest {
+    std::optional<std::string> text;       // unset: the title draws nothing
+    std::optional<std::uint32_t> rgb;      // 0xRRGGBB; unset: black
+    std::optional<TitleFont> font;         // unset: the form's title font
+    std::optional<std::array<int, 2>> at;  // canvas pixels; unset: the form's place
+    bool on_sheet = false;
+    TitleEffect effect = TitleEffect::kNone;
+};
+
+enum class SizeMode : std::uint8_t { kFull, kPlacard, kExact };
+enum class OutputKind : std::uint8_t { kPng, kJpeg, kBmp };
+
+struct RenderRequest {
+    std::string background;  // a picture file; empty: the base photograph
+    std::array<TitleRequest, kTitleCount> titles;
+    std::optional<std::array<double, 8>> sheet;  // x1,y1 ... x4,y4 in canvas pixels
+    SizeMode size = SizeMode::kFull;
+    int width = 0, height = 0;  // with kExact
+    int quality = 92;           // JPEG
+    std::string out;            // a path, or "-" for standard output (PNG)
+};
+
+// The kind of picture a name asks for by its extension; "-" is PNG. Nothing for others.
+std::optional<OutputKind> OutputKindFor(const std::string& out);
+
+}  // namespace marevisk::cli

@@ -1,0 +1,32 @@
+#include "platform/qt/placard_snapshot.h"
+
+#include "platform/qt/canvas.h"
+#include "platform/qt/transparent_label.h"
+
+namespace marevisk {
+
+CanvasBackground PlacardSnapshot::background() const {
+    const std::string* source = sharp ? sharp.get() : picture.get();
+    return {canvas_w, canvas_h, colour, place, &drawn, source ? Bytes(*source) : Bytes()};
+}
+
+PlacardSnapshot TakePlacardSnapshot(const Canvas& canvas) {
+    PlacardSnapshot s;
+    s.canvas_w = canvas.image().width;
+    s.canvas_h = canvas.image().height;
+    s.colour = canvas.backgroundColour();
+    s.picture = canvas.pictureBytes();
+    s.sharp = canvas.sharpTwin();
+    s.drawn = canvas.drawnPicture();
+    s.place = canvas.picturePlace();
+    s.record = canvas.record().entries();
+    // Children are listed in stacking order, lowest first. The preview has no frame, so label
+    // positions are canvas pixels.
+    for (QObject* child : canvas.children()) {
+        const auto* label = qobject_cast<const TransparentLabel*>(child);
+        if (label && !label->isHidden()) s.labels.push_back({label->look(), label->geometry()});
+    }
+    return s;
+}
+
+}  // namespace marevisk

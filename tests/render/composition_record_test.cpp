@@ -1,0 +1,159 @@
+// The record of a canvas replayed over its background gives the canvas's pixels again, and stays
+// as long as what is visible.
+#include "platform/render/composition_record.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "platform/pixels/line_raster.h"
+#include "platform/pixels/raster_op.h"
+#include "platform/render/record_replay.h"
+
+namespace marevisk {
+namespace {
+
+// A canvas in plain code: the image, its background and its record, kept as the preview does.
+struct PlainCanvas {
+    static constexpr int kW = 288, kH = 416;
+    Argb colour = MakeArgb(240, 240, 240);
+    Image picture;
+    Rect place{30, 40, 200, 300};
+    Image image{kW, kH};
+    CompositionRecord record;
+    Pen pen;
+
+    PlainCanvas() : picture(200, 300) {
+        for (int y = 0; y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x)
+                picture.row(y)[x] = MakeArgb(x % 256, (y * 3) % 256, (x * y) % 256);
+        restore(image.rect());
+    }
+    void restore(const Rect& area) {
+        const Rect r = area.intersected(image.rect());
+        if (r.empty()) return;
+        image.fill(r, colour);
+        image.blit(picture, place.x, place.y, r);
+        record.addRestore(r);
+    }
+    void line(long long x1, long long y1, long long x2, long long y2) {
+        record.addLine(x1, y1, x2, y2, pen, DrawLine(image, pen, x1, y1, x2, y2));
+    }
+    // The glow stroke: a masked 5-pixel band and a white core per move, then the whole core again.
+    void stroke(const std::vector<std::pair<int, int>>& points) {
+        for (std::size_t n = 1; n < points.size(); ++n) {
+            const auto [lx, ly] = points[n - 1];
+            const auto [x, y] = points[n];
+            pen = {5, kModeMaskNotPen, Colour(0xffff00)};
+            line(lx, ly, x, y);
+            pen = {0, kModeCopyPen, Colour(0xffffff)};
+            line(lx, ly, x, y);
+            for (std::size_t k = 1; k <= n; ++k)
+                line(points[k - 1].first, points[k - 1].second, points[k].first, points[k].second);
+        }
+    }
+    CanvasBackground background() const { return {kW, kH, colour, place, &picture, {}}; }
+    Image replay(const RenderView& view) const {
+        Image out;
+        PaintBackground(out, view, background());
+        const std::vector<RecordEntry> entries = record.entries();
+        ReplayRecord(out, view, entries, background());
+        return out;
+    }
+};
+
+std::vector<std::pair<int, int>> Wander(std::mt19937& random, int n) {
+    std::vector<std::pair<int, int>> points;
+    int x = 20 + int(random() % 240), y = 20 + int(random() % 370);
+    for (int i = 0; i < n; ++i) {
+        x = std::clamp(x + int(random() % 9) - 4, -5, 292);
+        y = std::clamp(y + int(random() % 9) - 4, -5, 420);
+        points.push_back({x, y});
+    }
+    return points;
+}
+
+// A busy use: strokes, chip-like dotted segments, restores under titles, odd modes and widths.
+void BusyUse(PlainCanvas& canvas, unsigned seed) {
+    std::mt19937 random(seed);
+    for (int round = 0; round < 6; ++round) {
+        canvas.stroke(Wander(random, 40));
+        for (int i = 0; i < 60; ++i) {  // a trace: short copy-pen steps in many colours
+            canvas.pen = {0, kModeCopyPen, Colour(random() & 0xffffff)};
+            const int x = int(random() % 140) * 2, y = int(random() % 20) * 2;
+            canvas.line(x, y, x + 2 * (int(random() % 3) - 1), y + 2 * (int(random() % 3) - 1));
+        }
+        canvas.pen = {int(random() % 12), int(random() % 16), Colour(random() & 0xffffff)};
+        canvas.line(random() % 300, random() % 430, random() % 300, random() % 430);
+        canvas.restore({int(random() % 250), int(random() % 380), 238, 48});
+        // The same line twice with an operation that does not repeat to the same result.
+        canvas.pen = {int(random() % 4), 6, Colour(random() & 0xffffff)};
+        const long long x = random() % 280, y = random() % 400;
+        canvas.line(x, y, x + 40, y + 15);
+        canvas.line(x, y, x + 40, y + 15);
+    }
+}
+
+class ReplayTest : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(ReplayTest, AtItsOwnSizeTheReplayIsTheCanvas) {
+    PlainCanvas canvas;
+    BusyUse(canvas, GetParam());
+    ASSERT_GT(canvas.record.size(), 0u);
+    EXPECT_EQ(canvas.replay(UnitView(PlainCanvas::kW, PlainCanvas::kH)).pixels,
+              canvas.image.pixels);
+}
+
+TEST_P(ReplayTest, ScaledLinesKeptOffLaterRestoresEqualReplayingTheRestores) {
+    PlainCanvas canvas;
+    BusyUse(canvas, GetParam());
+    const std::vector<RecordEntry> entries = canvas.record.entries();
+    for (const RenderView& view :
+         {RenderView{0, 0, 2.5, 2.5, 720, 1040}, RenderView{30, 40, 3.0, 3.02, 600, 906}}) {
+        Image background;
+        PaintBackground(background, view, canvas.background());
+        Image masked = background, restoring = background;
+        ReplayRecord(masked, view, entries, canvas.background());
+        ReplayRecordRestoring(restoring, view, entries, background);
+        EXPECT_EQ(masked.pixels, restoring.pixels) << view.sx;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ReplayTest, ::testing::Values(1u, 2u, 3u, 17u, 99u));
+
+TEST(CompositionRecordTest, AStrokeIsRecordedOncePerSegmentNotOncePerRedraw) {
+    for (const int n : {10, 100, 1000}) {
+        PlainCanvas canvas;
+        std::mt19937 random{unsigned(n)};
+        canvas.stroke(Wander(random, n));
+        EXPECT_LE(canvas.record.size(), std::size_t(2 * n)) << n;
+        EXPECT_EQ(canvas.replay(UnitView(PlainCanvas::kW, PlainCanvas::kH)).pixels,
+                  canvas.image.pixels)
+            << n;
+    }
+}
+
+TEST(CompositionRecordTest, WhatARestoreCoversIsForgotten) {
+    PlainCanvas canvas;
+    canvas.stroke({{50, 60}, {70, 60}, {70, 80}});
+    EXPECT_GT(canvas.record.size(), 0u);
+    canvas.restore({40, 50, 40, 40});  // over the whole stroke
+    EXPECT_EQ(canvas.record.size(), 0u);
+    canvas.stroke({{50, 60}, {70, 60}});
+    canvas.restore({0, 0, 60, 416});  // over part of it: the rest and the restore stay
+    EXPECT_GT(canvas.record.size(), 1u);
+    EXPECT_EQ(canvas.replay(UnitView(PlainCanvas::kW, PlainCanvas::kH)).pixels,
+              canvas.image.pixels);
+}
+
+TEST(CompositionRecordTest, LinesThatChangeNothingAreNotKept) {
+    PlainCanvas canvas;
+    canvas.pen = {0, kModeCopyPen, Colour(0xffffff)};
+    canvas.line(10, 10, 10, 10);       // zero length
+    canvas.line(-50, -5, -10, -5);     // outside
+    canvas.line(5000, 0, 6000, 9000);  // far outside
+    EXPECT_EQ(canvas.record.size(), 0u);
+}
+
+}  // namespace
+}  // namespace marevisk

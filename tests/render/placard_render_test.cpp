@@ -1,0 +1,119 @@
+// The placard renderer against the window: at scale 1 it gives what the preview shows with its
+// labels, after any mix of strokes, traces, titles and backgrounds; scaled, titles and wiped
+// strokes stay where the preview has them.
+#include "platform/qt/placard_render.h"
+
+#include <QPixmap>
+
+#include "../fixtures/bmp_maker.h"
+#include "../window_fixture.h"
+#include "platform/codecs/bmp_writer.h"
+#include "platform/pixels/area_scaler.h"
+#include "platform/qt/capture.h"
+#include "platform/qt/edit_box.h"
+#include "platform/qt/transparent_label.h"
+
+namespace marevisk::testing {
+namespace {
+
+class PlacardRenderTest : public WindowTest {
+  protected:
+    QWindow* win() { return window_->widget()->windowHandle(); }
+    QPoint inWindow(int x, int y) { return preview().mapTo(window_->widget(), QPoint(x, y)); }
+    void stroke(std::initializer_list<QPoint> points) {
+        auto it = points.begin();
+        QTest::mousePress(win(), Qt::RightButton, {}, inWindow(it->x(), it->y()));
+        for (++it; it != points.end(); ++it) QTest::mouseMove(win(), inWindow(it->x(), it->y()));
+        const QPoint last = *(points.end() - 1);
+        QTest::mouseRelease(win(), Qt::RightButton, {}, inWindow(last.x(), last.y()));
+    }
+    void stamp(const QString& text) {
+        auto& edit = control<EditBox>("编辑框6");
+        edit.clear();
+        Type(&edit, text);
+        QTest::mouseClick(&control("按钮5"), Qt::LeftButton);
+    }
+    // The canvas with its labels as the window system composes them.
+    Image grabbed() {
+        Pump(1);
+        const QImage shot = preview().grab().toImage().convertToFormat(QImage::Format_RGB32);
+        Image image(shot.width(), shot.height());
+        for (int y = 0; y < shot.height(); ++y)
+            std::copy_n(reinterpret_cast<const Argb*>(shot.constScanLine(y)), shot.width(),
+                        image.row(y));
+        return image;
+    }
+    Image rendered(const RenderView* view = nullptr) {
+        const PlacardSnapshot s = TakePlacardSnapshot(preview());
+        RenderedPlacard r = RenderPlacard(s, view ? *view : PreviewView(s));
+        EXPECT_FALSE(r.failure.failed());
+        return r.image;
+    }
+    static int Differences(const Image& a, const Image& b) {
+        if (a.width != b.width || a.height != b.height) return -1;
+        int n = 0;
+        for (std::size_t i = 0; i < a.pixels.size(); ++i) n += a.pixels[i] != b.pixels[i];
+        return n;
+    }
+    // A picture of its own size with a colour per quarter.
+    static std::string Quarters(int w, int h) {
+        std::vector<std::uint32_t> px(std::size_t(w) * h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                px[std::size_t(y) * w + x] = (x < w / 2) == (y < h / 2) ? 0x40a0c0u : 0xc0a040u;
+        return fixtures::MakeBmp({w, h}, px);
+    }
+};
+
+TEST_F(PlacardRenderTest, AtScaleOneABusyPreviewIsRenderedPixelForPixel) {
+    EXPECT_EQ(Differences(rendered(), grabbed()), 0) << "start";
+    stroke({{40, 100}, {90, 130}, {140, 110}, {100, 90}, {60, 150}});
+    stamp("芯片ABC");
+    EXPECT_EQ(Differences(rendered(), grabbed()), 0) << "stroke and trace";
+    Type(&control("编辑框5"), "Hello 举牌");
+    auto& title2 = control<TransparentLabel>("透明标签1");
+    title2.setLeft(60);
+    title2.setTop(95);                                     // over the stroke
+    QTest::mouseClick(&control("按钮2"), Qt::LeftButton);  // title 4 shows
+    Type(&control("编辑框4"), "second");
+    EXPECT_EQ(Differences(rendered(), grabbed()), 0) << "titles over the drawing";
+    stroke({{10, 10}, {270, 400}, {200, 20}});
+    ASSERT_FALSE(preview().setBackgroundPicture(Quarters(500, 300)).failed());
+    stroke({{30, 200}, {250, 210}, {250, 260}, {30, 250}, {100, 230}});
+    stamp("再来");
+    title2.setTop(190);  // across the new stroke
+    EXPECT_EQ(Differences(rendered(), grabbed()), 0) << "a new background and more";
+    // The saved capture goes through the renderer and is what scaling the window's pixels gives.
+    EXPECT_EQ(CaptureWindow(&preview(), 222, 389), EncodeBmp24(ScaleArea(grabbed(), 222, 389)));
+}
+
+TEST_F(PlacardRenderTest, ScaledTitlesKeepTheirPlaceAndColourAndWipedStrokesStayWiped) {
+    ASSERT_FALSE(preview().setBackgroundPicture(Quarters(288 * 3, 416 * 3)).failed());
+    stroke({{20, 360}, {270, 360}});  // a stroke across the lower part, below the other titles
+    auto& title = control<TransparentLabel>("透明标签7");
+    title.setTextColour(Colour(0x0000ff));  // red
+    title.setTop(340);                      // over the stroke: the stroke is wiped under it
+    const PlacardSnapshot s = TakePlacardSnapshot(preview());
+    const RenderView view = FullQualityView(s);
+    EXPECT_EQ(view.width, 864);
+    EXPECT_EQ(view.height, 1248);
+    const Image big = rendered(&view);
+    ASSERT_EQ(big.width, 864);
+    // Red text inside the title's rectangle times three, none of the stroke's glow there.
+    const QRect g = title.geometry();
+    int red = 0, glow = 0, outside_glow = 0;
+    for (int y = g.top() * 3; y < (g.bottom() + 1) * 3; ++y)
+        for (int x = g.left() * 3; x < (g.right() + 1) * 3; ++x) {
+            const Argb p = big.at(x, y);
+            red += RedOf(p) > 200 && GreenOf(p) < 60 && BlueOf(p) < 60;
+            glow += p == 0xffffffffu || (GreenOf(p) == 0 && BlueOf(p) == 0 && RedOf(p) < 200);
+        }
+    for (int x = (g.right() + 1) * 3; x < 270 * 3; ++x)
+        outside_glow += big.at(x, 360 * 3 + 1) == 0xffffffffu;
+    EXPECT_GT(red, 200);
+    EXPECT_EQ(glow, 0);
+    EXPECT_GT(outside_glow, 20) << "the stroke is there beside the title";
+}
+
+}  // namespace
+}  // namespace marevisk::testing
