@@ -2,6 +2,7 @@
 // outline's hull and the quadrilateral fitted into it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -89,6 +90,49 @@ TEST(LabelRegionsTest, SideNeighboursJoinCornerNeighboursDoNot) {
     EXPECT_EQ(r.label, expected);
     EXPECT_EQ(r.area, (std::vector<int>{0, 7, 2, 1}));
     EXPECT_EQ(r.first, (std::vector<int>{0, 0, 4, 18}));
+}
+
+// The same labels as a plain flood fill that numbers regions by their first pixel.
+std::vector<int> FloodLabels(const std::vector<std::uint8_t>& mask, int w, int h) {
+    std::vector<int> label(mask.size(), 0);
+    int next = 0;
+    for (int start = 0; start < w * h; ++start) {
+        if (!mask[start] || label[start]) continue;
+        label[start] = ++next;
+        std::vector<int> stack{start};
+        while (!stack.empty()) {
+            const int i = stack.back();
+            stack.pop_back();
+            const int x = i % w, y = i / w;
+            const int around[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+            for (const auto& [nx, ny] : around) {
+                const int n = ny * w + nx;
+                if (nx < 0 || ny < 0 || nx >= w || ny >= h || !mask[n] || label[n]) continue;
+                label[n] = next;
+                stack.push_back(n);
+            }
+        }
+    }
+    return label;
+}
+
+TEST(LabelRegionsTest, AgreesWithAFloodFillOnSpeckledMasks) {
+    std::uint32_t seed = 99;
+    for (const int percent : {10, 45, 60, 85}) {
+        for (const auto& [w, h] : {std::pair{37, 23}, std::pair{1, 40}, std::pair{64, 1}}) {
+            std::vector<std::uint8_t> mask(std::size_t(w) * h);
+            for (auto& m : mask) {
+                seed = seed * 1664525u + 1013904223u;
+                m = (seed >> 8) % 100 < std::uint32_t(percent);
+            }
+            const Regions r = LabelRegions(mask, w, h);
+            const std::vector<int> expected = FloodLabels(mask, w, h);
+            EXPECT_EQ(r.label, expected) << percent << "% of " << w << "x" << h;
+            int total = 0;
+            for (int l = 1; l <= r.count(); ++l) total += r.area[l];
+            EXPECT_EQ(total, std::count(mask.begin(), mask.end(), 1));
+        }
+    }
 }
 
 TEST(ReduceForSearchTest, BlocksAreAveragedAndEdgeBlocksAreNarrower) {
