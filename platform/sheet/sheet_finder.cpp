@@ -22,6 +22,7 @@ constexpr int kLeastContrast = 48;            // luma levels between the dark an
 constexpr double kQuadOfHull = 0.88;          // a four-cornered outline: the best quad fills it
 constexpr double kRegionOfHull = 0.80;        // few dents (fingers over an edge are fine)
 constexpr double kLeastSideRatio = 0.12;      // a thin line is not a sheet
+constexpr double kLeastSidePixels = 8;        // of the working copy: room for at least a word
 constexpr double kLeastOppositeRatio = 0.25;  // the far side of a sheet against the near one
 constexpr double kStraightTolerance = 0.006;  // of the diagonal
 constexpr double kLeastStraight = 0.85;       // of the outline along the four sides
@@ -137,7 +138,8 @@ std::optional<Candidate> Judge(const Regions& regions, int label, int w, int h) 
     const double region_of_hull = regions.area[label] / hull_area;
     if (quad_of_hull < kQuadOfHull || region_of_hull < kRegionOfHull) return std::nullopt;
     const SizeF size = NaturalSize(*quad);
-    if (std::min(size.width, size.height) < kLeastSideRatio * std::max(size.width, size.height))
+    if (std::min(size.width, size.height) < kLeastSideRatio * std::max(size.width, size.height) ||
+        std::min(size.width, size.height) < kLeastSidePixels)
         return std::nullopt;
     // Perspective shortens a far side, but not to a point: that is a triangle.
     const auto side = [&](int i) {

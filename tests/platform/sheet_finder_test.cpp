@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "platform/codecs/image_sink.h"
@@ -74,6 +76,24 @@ const SheetRow kSheets[] = {
                                               s.shirt = Shirt::kWhite;
                                               s.person = {190, 90};
                                           })},
+    {"dim_sheet_in_a_dark_room", With(kLevel,
+                                      [](auto& s) {
+                                          s.seed = 14;
+                                          s.exposure = 0.55;
+                                          s.sheet_shade = 20;
+                                      })},
+    {"warm_lamplight", With(kLevel,
+                            [](auto& s) {
+                                s.seed = 15;
+                                s.warmth = 0.15;
+                                s.fingers = true;
+                            })},
+    {"sheet_beside_a_bright_disc", With({{{380, 200}, {600, 215}, {590, 400}, {395, 390}}},
+                                        [](auto& s) {
+                                            s.seed = 16;
+                                            s.decoy = Decoy::kBrightDisc;
+                                            s.shirt = Shirt::kNone;
+                                        })},
     {"sheet_turned_by_twenty_degrees",
      With({{{250, 170}, {470, 250}, {410, 415}, {190, 335}}}, [](auto& s) { s.seed = 7; })},
     {"sheet_cut_by_the_bottom_edge",
@@ -189,6 +209,30 @@ TEST(SheetFinderTest, AWhitePageOnBlackFillingMostOfThePicture) {
     ASSERT_TRUE(found.has_value());
     EXPECT_LE(CornerError(*found, {{{10, 10}, {190, 10}, {190, 140}, {10, 140}}}, 200, 150), 0.005)
         << Describe(*found);
+}
+
+TEST(SheetFinderTest, PicturesOfExtremeShapes) {
+    for (const auto& [w, h] : {std::pair{16384, 3}, std::pair{3, 9000}, std::pair{2, 2}}) {
+        Image img(w, h, MakeArgb(40, 40, 40));
+        img.fill({w / 4, h / 4, std::max(1, w / 2), std::max(1, h / 2)}, MakeArgb(250, 250, 250));
+        EXPECT_FALSE(FindSheet(img).has_value()) << w << "x" << h;
+    }
+}
+
+TEST(SheetFinderTest, TheStoredSheetFollowsTheArtworksUpperEdge) {
+    const Quad sheet = BasePhotoSheet();
+    EXPECT_TRUE(IsConvexClockwise(sheet));
+    for (const PointF& p : sheet) {
+        EXPECT_GE(p.x, 0);
+        EXPECT_LE(p.x, 283);
+        EXPECT_GE(p.y, 0);
+        EXPECT_LE(p.y, 410);
+    }
+    // Drawn from (90, 300) to (275, 262), then hidden under the fingers to the right edge.
+    EXPECT_NEAR(UpperEdgeDegrees(sheet), std::atan2(262 - 300, 275 - 90) * 180 / std::numbers::pi,
+                0.05);
+    EXPECT_EQ(sheet[1].x, 283);
+    EXPECT_EQ(sheet[2], (PointF{283, 410}));
 }
 
 // The base photograph, as the program shows it, against the corners stored with its artwork.
