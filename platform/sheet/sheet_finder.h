@@ -13,6 +13,11 @@ namespace marevisk {
 // A sheet cut off by the picture's edge has corners on that edge. Nothing when no region
 // qualifies, including for an empty or evenly lit picture. Works on a copy reduced to at most
 // 512 pixels a side; the picture's alpha is ignored.
+//
+// "Bright" is relative to the picture: brightness thresholds are tried from near its bright
+// end downwards. At the first threshold where some region is sheet-shaped, the largest such
+// region is the sheet; lower thresholds may only let that same region grow (the shaded part of
+// a sheet), so a larger but dimmer region elsewhere, such as a pale wall, does not win.
 std::optional<Quad> FindSheet(const Image& picture);
 
 }  // namespace marevisk
