@@ -15,7 +15,7 @@ struct RegionOutline {
     std::vector<PointF> edges;
 };
 
-// `regions` labels a w x h mask; `label` is one of its regions (1..count()).
-RegionOutline TraceOutline(const Regions& regions, int label, int w, int h);
+// `regions` labels a mask w pixels wide; `label` is one of its regions (1..count()).
+RegionOutline TraceOutline(const Regions& regions, int label, int w);
 
 }  // namespace marevisk

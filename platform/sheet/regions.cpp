@@ -21,6 +21,7 @@ Regions LabelRegions(const std::vector<std::uint8_t>& mask, int w, int h) {
     out.label.assign(std::size_t(w) * std::size_t(h), 0);
     out.area.assign(1, 0);
     out.first.assign(1, 0);
+    out.bounds.assign(1, Rect{});
     // Runs of mask pixels along each row, joined to the runs they overlap on the row above
     // (union-find over runs): a region is as cheap as its outline, not its area.
     std::vector<Run> runs;
@@ -59,8 +60,10 @@ Regions LabelRegions(const std::vector<std::uint8_t>& mask, int w, int h) {
             final_label[root] = int(out.area.size());
             out.area.push_back(0);
             out.first.push_back(r.y * w + r.x0);
+            out.bounds.push_back({r.x0, r.y, r.x1 - r.x0, 1});
         }
         const int l = final_label[root];
+        out.bounds[l] = out.bounds[l].united({r.x0, r.y, r.x1 - r.x0, 1});
         std::fill_n(out.label.begin() + std::ptrdiff_t(r.y) * w + r.x0, r.x1 - r.x0, l);
         out.area[l] += r.x1 - r.x0;
     }

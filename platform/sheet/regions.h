@@ -4,12 +4,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/pixels/geometry.h"
+
 namespace marevisk {
 
 struct Regions {
-    std::vector<int> label;  // per pixel, row-major: 0 outside the mask, else 1..count()
-    std::vector<int> area;   // pixels per label; area[0] is unused
-    std::vector<int> first;  // per label, the index of its first pixel in row-major order
+    std::vector<int> label;    // per pixel, row-major: 0 outside the mask, else 1..count()
+    std::vector<int> area;     // pixels per label; area[0] is unused
+    std::vector<int> first;    // per label, the index of its first pixel in row-major order
+    std::vector<Rect> bounds;  // per label, the smallest rectangle holding it
     int count() const { return int(area.size()) - 1; }
 };
 

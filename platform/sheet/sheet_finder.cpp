@@ -20,23 +20,26 @@ constexpr int kLeastContrast = 48;      // luma levels between the dark and brig
 constexpr double kQualitySlack = 0.02;  // a grown region may fit a little worse, not more
 // Brightness thresholds, as fractions of the picture's luma range below its bright end, tried
 // from the brightest down so that a shaded sheet is found whole.
-constexpr std::array<double, 5> kThresholdSteps{0.12, 0.22, 0.32, 0.42, 0.52};
+constexpr std::array<double, 9> kThresholdSteps{0.03, 0.06, 0.09, 0.12, 0.17,
+                                                0.22, 0.32, 0.42, 0.52};
 
 struct Planes {
     std::vector<std::uint8_t> luma;
-    std::vector<std::uint8_t> neutral;  // saturation at most 0.2: white, grey, not skin
+    // The luma where the colour is nearly neutral (saturation at most 0.2: white, grey, not
+    // skin), else 0, so that one comparison tells a bright, colourless pixel.
+    std::vector<std::uint8_t> neutral_luma;
 };
 
 Planes Measure(const Image& img) {
     Planes p;
     p.luma.resize(img.pixels.size());
-    p.neutral.resize(img.pixels.size());
+    p.neutral_luma.resize(img.pixels.size());
     for (std::size_t i = 0; i < img.pixels.size(); ++i) {
         const Argb c = img.pixels[i];
         const int r = RedOf(c), g = GreenOf(c), b = BlueOf(c);
         const int hi = std::max({r, g, b}), lo = std::min({r, g, b});
         p.luma[i] = std::uint8_t((77 * r + 150 * g + 29 * b) >> 8);
-        p.neutral[i] = 5 * (hi - lo) <= hi;
+        p.neutral_luma[i] = 5 * (hi - lo) <= hi ? p.luma[i] : 0;
     }
     return p;
 }
@@ -77,9 +80,9 @@ std::optional<Quad> FindSheet(const Image& picture) {
     std::optional<Candidate> best;
     std::vector<std::uint8_t> mask(static_cast<std::size_t>(total));
     for (double step : kThresholdSteps) {
-        const int threshold = int(std::lround(bright - step * (bright - dark)));
-        for (std::size_t i = 0; i < mask.size(); ++i)
-            mask[i] = planes.neutral[i] && planes.luma[i] >= threshold;
+        // At least 1, so that coloured pixels (0 in neutral_luma) never pass.
+        const int threshold = std::max(1, int(std::lround(bright - step * (bright - dark))));
+        for (std::size_t i = 0; i < mask.size(); ++i) mask[i] = planes.neutral_luma[i] >= threshold;
         const Regions regions = LabelRegions(mask, w, h);
         std::optional<Candidate> pick;
         for (int label = 1; label <= regions.count(); ++label) {
@@ -90,7 +93,7 @@ std::optional<Quad> FindSheet(const Image& picture) {
             if (best && (regions.label[best->first] != label || regions.area[label] <= best->area))
                 continue;
             const auto shape =
-                JudgeSheetShape(TraceOutline(regions, label, w, h), regions.area[label], w, h);
+                JudgeSheetShape(TraceOutline(regions, label, w), regions.area[label], w, h);
             if (!shape || (best && shape->quality < best->quality - kQualitySlack)) continue;
             pick =
                 Candidate{shape->quad, regions.area[label], regions.first[label], shape->quality};

@@ -94,6 +94,14 @@ const SheetRow kSheets[] = {
                                             s.decoy = Decoy::kBrightDisc;
                                             s.shirt = Shirt::kNone;
                                         })},
+    {"white_shirt_behind_the_sheet", With({{{170, 300}, {470, 270}, {480, 470}, {185, 478}}},
+                                          [](auto& s) {
+                                              s.seed = 17;
+                                              s.shirt = Shirt::kWhite;
+                                              s.person = {320, 60};
+                                              s.person_size = 1.4;
+                                              s.fingers = true;
+                                          })},
     {"sheet_turned_by_twenty_degrees",
      With({{{250, 170}, {470, 250}, {410, 415}, {190, 335}}}, [](auto& s) { s.seed = 7; })},
     {"sheet_cut_by_the_bottom_edge",

@@ -90,6 +90,9 @@ TEST(LabelRegionsTest, SideNeighboursJoinCornerNeighboursDoNot) {
     EXPECT_EQ(r.label, expected);
     EXPECT_EQ(r.area, (std::vector<int>{0, 7, 2, 1}));
     EXPECT_EQ(r.first, (std::vector<int>{0, 0, 4, 18}));
+    EXPECT_EQ(r.bounds[1], (Rect{0, 0, 3, 3}));
+    EXPECT_EQ(r.bounds[2], (Rect{4, 0, 1, 2}));
+    EXPECT_EQ(r.bounds[3], (Rect{3, 3, 1, 1}));
 }
 
 // The same labels as a plain flood fill that numbers regions by their first pixel.

@@ -85,7 +85,7 @@ TEST_P(SheetShapeTest, PassesOnlySheetLikeRegions) {
     for (int l = 1; l <= regions.count(); ++l)
         if (regions.area[l] > regions.area[biggest]) biggest = l;
     const auto shape =
-        JudgeSheetShape(TraceOutline(regions, biggest, kW, kH), regions.area[biggest], kW, kH);
+        JudgeSheetShape(TraceOutline(regions, biggest, kW), regions.area[biggest], kW, kH);
     EXPECT_EQ(shape.has_value(), GetParam().sheet);
     if (shape) {
         EXPECT_TRUE(IsConvexClockwise(shape->quad));
@@ -103,7 +103,7 @@ TEST(TraceOutlineTest, RowEndsAndColumnEnds) {
     // . . X .
     const std::vector<std::uint8_t> mask{0, 1, 1, 0, 1, 1, 1, 0, 0, 0, 1, 0};
     const Regions regions = LabelRegions(mask, 4, 3);
-    const RegionOutline outline = TraceOutline(regions, 1, 4, 3);
+    const RegionOutline outline = TraceOutline(regions, 1, 4);
     const std::vector<PointF> corners{{1, 0}, {1, 1}, {3, 0}, {3, 1}, {0, 1}, {0, 2},
                                       {3, 1}, {3, 2}, {2, 2}, {2, 3}, {3, 2}, {3, 3}};
     EXPECT_EQ(outline.corners, corners);
