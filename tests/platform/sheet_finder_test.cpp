@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <string>
 
@@ -27,6 +28,12 @@ double CornerError(const Quad& found, const Quad& expected, int w, int h) {
     for (int i = 0; i < 4; ++i)
         worst = std::max(worst, std::hypot(found[i].x - expected[i].x, found[i].y - expected[i].y));
     return worst / std::hypot(w, h);
+}
+
+std::string Percent(double share) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", share * 100);
+    return text;
 }
 
 std::string Describe(const Quad& q) {
@@ -149,7 +156,7 @@ TEST_P(SheetFinderFinds, CornersWithinTwoPercentOfTheDiagonal) {
     const auto found = FindSheet(fixtures::MakeSheetPhoto(spec));
     ASSERT_TRUE(found.has_value());
     const double error = CornerError(*found, expected, spec.width, spec.height);
-    RecordProperty("corner_error_permille", std::to_string(std::lround(error * 1000)));
+    RecordProperty("corner_error_percent", Percent(error));
     EXPECT_LE(error, 0.02) << "found " << Describe(*found) << "expected " << Describe(expected);
 }
 
@@ -256,7 +263,7 @@ TEST(SheetFinderTest, FindsTheStoredSheetInTheBasePhotograph) {
     const auto found = FindSheet(sink.image);
     ASSERT_TRUE(found.has_value());
     const double error_share = CornerError(*found, BasePhotoSheet(), 283, 410);
-    RecordProperty("corner_error_permille", std::to_string(std::lround(error_share * 1000)));
+    RecordProperty("corner_error_percent", Percent(error_share));
     EXPECT_LE(error_share, 0.02) << "found " << Describe(*found) << "stored "
                                  << Describe(BasePhotoSheet());
 }
