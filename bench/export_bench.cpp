@@ -116,6 +116,7 @@ void PeerLibpngSamePixels(benchmark::State& state) {
         png_infop info = png_create_info_struct(png);
         png_init_io(png, f);
         png_set_compression_level(png, kPngCompressionLevel);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, kPngFilters);
         png_set_IHDR(png, info, png_uint_32(pixels.width), png_uint_32(pixels.height), 8,
                      PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                      PNG_FILTER_TYPE_DEFAULT);

@@ -231,6 +231,10 @@ Batches:
 Exit status: 0 done; 1 a placard could not be made; 2 a wrong command line.
 </translation>
     </message>
+    <message>
+        <source>无法创建文件夹“%1”：%2</source>
+        <translation>Cannot create the folder “%1”: %2</translation>
+    </message>
 </context>
 <context>
     <name>ErrorWords</name>

@@ -292,6 +292,11 @@ std::optional<RenderCommand> ParseRenderArguments(const std::vector<std::string>
                 command.help = true;
             continue;
         }
+        const std::string name = option.rfind("--", 0) == 0 ? option.substr(2) : std::string();
+        const bool known = option == "-o" || name == "output" || name == "batch" ||
+                           name == "out-dir" || name == "jobs" || IsTitleSetting(name) ||
+                           (IsPlacardSetting(name) && name != "out");
+        if (!known) return fail(ArgumentProblem::kUnknownOption, option, "");
         if (!has_value) {
             if (i + 1 >= args.size()) return fail(ArgumentProblem::kMissingValue, option, "");
             value = args[++i];
@@ -316,10 +321,8 @@ std::optional<RenderCommand> ParseRenderArguments(const std::vector<std::string>
                 p = ArgumentProblem::kBadValue;
             else
                 command.jobs = *n;
-        } else if (option.rfind("--", 0) == 0 && option != "--out") {
-            p = ApplyOption(option.substr(2), value, command.request);
         } else {
-            p = ArgumentProblem::kUnknownOption;
+            p = ApplyOption(name, value, command.request);
         }
         if (p != ArgumentProblem::kNone) return fail(p, option, value);
     }

@@ -7,6 +7,7 @@
 #include <QThread>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -32,6 +33,14 @@ void Print(std::FILE* to, const QString& text) {
 
 void SayError(const QString& text) {
     Print(stderr, QStringLiteral("marevisk: ") + text + QLatin1Char('\n'));
+}
+
+// Scripts read what the command line says: the toolkit's own notices (about the session it runs
+// in, which it does not need) stay out of it; its errors still come through.
+void OnToolkitMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "marevisk: %s\n", message.toLocal8Bit().constData());
+    if (type == QtFatalMsg) std::abort();
 }
 
 void OnInterrupt(int signal) {
@@ -81,6 +90,14 @@ int RunBatchCommand(const RenderCommand& command) {
         SayError(QCoreApplication::translate("CommandLine", "表格中有未知的列“%1”")
                      .arg(QString::fromStdString(bad_column)));
         return 2;
+    }
+    std::error_code made;
+    std::filesystem::create_directories(command.out_dir, made);
+    if (made) {
+        SayError(QCoreApplication::translate("CommandLine", "无法创建文件夹“%1”：%2")
+                     .arg(QString::fromStdString(command.out_dir),
+                          QString::fromStdString(made.message())));
+        return 1;
     }
     const std::vector<BatchItem> items = PlanBatch(table, command.request, command.out_dir);
     Progress progress(int(items.size()));
@@ -144,6 +161,7 @@ int RunRender(const std::vector<std::string>& args) {
 int RunCommandLine(int argc, char** argv) {
     // Rendering needs fonts and a painter, never a screen.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(OnToolkitMessage);
     QApplication app(argc, argv);
     PrepareToolkit();
     CreateProgramState();

@@ -46,6 +46,7 @@ Failure WritePng(std::FILE* file, const Image& image, WorkProgress* progress) {
     }
     png_set_write_fn(png, &out, WriteBytes, Flush);
     png_set_compression_level(png, kPngCompressionLevel);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, kPngFilters);
     png_set_IHDR(png, info, png_uint_32(image.width), png_uint_32(image.height), 8,
                  PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);

@@ -84,6 +84,8 @@ TEST_P(BadArgumentsTest, NameTheOption) {
 }
 
 const BadCase kBadCases[] = {
+    {"UnknownOptionLast", {"-o", "a.png", "--frob"}, ArgumentProblem::kUnknownOption, "--frob"},
+    {"OutIsAColumnOnly", {"--out", "a.png"}, ArgumentProblem::kUnknownOption, "--out"},
     {"UnknownOption",
      {"--frobnicate", "1", "-o", "a.png"},
      ArgumentProblem::kUnknownOption,

@@ -19,30 +19,6 @@ namespace {
 const QStringList kTypes = {"举牌图 222×389 (*.jpg)", "高清 PNG 图片 (*.png)",
                             "高清 JPEG 图片 (*.jpg *.jpeg)"};
 
-// Answers the next file dialog as a person does: picks the file type in its type box with the
-// keyboard, types the name and presses Return; cancels when `name` is empty.
-void AnswerSaveDialog(const QString& path, int type, FileDialogSeen* seen = nullptr) {
-    WhenOpens<QFileDialog>([path, type, seen](QFileDialog* dialog) {
-        if (seen) {
-            seen->filters = dialog->nameFilters();
-            seen->selected_filter = dialog->selectedNameFilter();
-        }
-        if (path.isEmpty()) return dialog->reject();
-        auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
-        ASSERT_NE(types, nullptr);
-        QApplication::setActiveWindow(dialog);
-        types->setFocus();
-        while (types->currentIndex() > type) QTest::keyClick(types, Qt::Key_Up);
-        while (types->currentIndex() < type) QTest::keyClick(types, Qt::Key_Down);
-        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
-        ASSERT_NE(name, nullptr);
-        name->setFocus();
-        name->selectAll();
-        QTest::keyClicks(name, path);
-        QTest::keyClick(name, Qt::Key_Return);
-    });
-}
-
 class ExportTest : public FilesTest {
   protected:
     static std::string BigPhoto() {

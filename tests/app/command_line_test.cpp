@@ -1,0 +1,188 @@
+// The command line, run as a person or a script runs it: the real program in a process of its
+// own, compared with the window driven to the same state.
+#include <QImage>
+#include <QMenu>
+#include <QProcess>
+#include <csignal>
+
+#include "platform/qt/colour_picker.h"
+#include "platform/qt/transparent_label.h"
+#include "tests/files/file_test_support.h"
+#include "tests/fixtures/picture_maker.h"
+
+namespace marevisk::testing {
+namespace {
+
+struct Outcome {
+    int status = -1;
+    QByteArray out, err;
+};
+
+Outcome Marevisk(const QStringList& args, const QString& folder) {
+    QProcess p;
+    p.setWorkingDirectory(folder);
+    p.start(QStringLiteral(MAREVISK_BINARY), args);
+    p.waitForFinished(120000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+            p.readAllStandardError()};
+}
+
+class CommandLineTest : public FilesTest {
+  protected:
+    Outcome run(const QStringList& args) { return Marevisk(args, dir_.path()); }
+};
+
+// A placard made on the command line is, pixel for pixel, the window's full-quality export of
+// the same state: the same titles, colours and places over the same picture.
+TEST_F(CommandLineTest, ARenderEqualsTheWindowsExportOfTheSameState) {
+    write("photo.png", fixtures::MakeJpeg([] {
+              Image photo(900, 700);
+              for (int y = 0; y < 700; ++y)
+                  for (int x = 0; x < 900; ++x)
+                      photo.row(y)[x] = MakeArgb(60 + x / 6, 140, 220 - y / 4);
+              return photo;
+          }()));
+    // The window: a picture, title 1 typed and coloured red from the picker's menu, title 2
+    // moved, title 3 as the form has it.
+    AnswerFileDialog(path("photo.png"));
+    QTest::mouseClick(&control("按钮1"), Qt::LeftButton);
+    Type(&control("编辑框5"), QStringLiteral("加油 Go!"));
+    WhenOpens<QMenu>([](QMenu* menu) {
+        QAction* red = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->text() == QStringLiteral("红色")) red = a;
+        EXPECT_NE(red, nullptr) << "red in the palette";
+        if (red) red->trigger();
+        menu->close();
+    });
+    QTest::mouseClick(&control("颜色选择器1"), Qt::LeftButton);
+    control<TransparentLabel>("透明标签1").setLeft(60);
+    control<TransparentLabel>("透明标签1").setTop(150);
+    AnswerSaveDialog(path("window.png"), 1);
+    QTest::mouseClick(&control("按钮3"), Qt::LeftButton);
+    Pump(50);
+
+    const Outcome r = run({"render", "--background", "photo.png", "--title", "1=加油 Go!",
+                           "--colour", "1=red", "--title", "2=自定义标题2", "--at", "2=60,150",
+                           "--title", "3=自定义标题3", "-o", "command.png"});
+    ASSERT_EQ(r.status, 0) << r.err.constData();
+    const QImage window(path("window.png")), command(path("command.png"));
+    ASSERT_FALSE(window.isNull());
+    ASSERT_EQ(command.size(), window.size());
+    EXPECT_EQ(command.size(), QSize(900, 700));
+    EXPECT_TRUE(command.convertToFormat(QImage::Format_RGB32) ==
+                window.convertToFormat(QImage::Format_RGB32));
+}
+
+TEST_F(CommandLineTest, SizesKindsAndStandardOutput) {
+    Outcome r = run({"render", "--title", "1=Hi", "--size", "placard", "-o", "small.bmp"});
+    ASSERT_EQ(r.status, 0) << r.err.constData();
+    EXPECT_EQ(read("small.bmp").size(), 259906u) << "the save button's placard";
+    r = run({"render", "--title", "1=Hi", "--size", "300x500", "--quality", "70", "-o", "x.jpeg"});
+    ASSERT_EQ(r.status, 0) << r.err.constData();
+    EXPECT_EQ(QImage(path("x.jpeg")).size(), QSize(300, 500));
+    r = run({"render", "--title", "1=Hi", "-o", "-"});
+    ASSERT_EQ(r.status, 0) << r.err.constData();
+    ASSERT_TRUE(r.out.startsWith("\x89PNG"));
+    EXPECT_EQ(QImage::fromData(r.out).size(), QSize(1132, 1640)) << "the base photograph's twin";
+    EXPECT_TRUE(r.err.isEmpty()) << r.err.constData();
+}
+
+struct BadLine {
+    QStringList args;
+    const char* names;  // what the one line must name
+};
+
+TEST_F(CommandLineTest, AWrongCommandLineSaysWhatInOneLineAndExitsWithTwo) {
+    const BadLine cases[] = {
+        {{"render", "--frob", "-o", "a.png"}, "--frob"},
+        {{"render", "--colour", "1=mauve", "-o", "a.png"}, "--colour"},
+        {{"render", "--title", "9=x", "-o", "a.png"}, "--title"},
+        {{"render", "--size", "huge", "-o", "a.png"}, "--size"},
+        {{"render", "-o", "a.gif"}, "-o"},
+        {{"render", "--title", "1=x"}, "-o"},
+        {{"paint"}, "paint"},
+    };
+    for (const BadLine& c : cases) {
+        const Outcome r = run(c.args);
+        EXPECT_EQ(r.status, 2) << c.names;
+        const QByteArray first = r.err.left(r.err.indexOf('\n'));
+        EXPECT_TRUE(first.startsWith("marevisk: ")) << r.err.constData();
+        EXPECT_TRUE(first.contains(c.names)) << r.err.constData();
+    }
+    EXPECT_TRUE(files().isEmpty()) << files().join(' ').toStdString();
+}
+
+TEST_F(CommandLineTest, HelpAndVersionSpeakTheProgramsLanguage) {
+    Outcome r = run({"--version"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.out.startsWith("marevisk ")) << r.out.constData();
+    r = run({"render", "--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.out.contains("--on-sheet")) << r.out.constData();
+    EXPECT_TRUE(QString::fromUtf8(r.out).contains(QStringLiteral("用法"))) << "C locale: Chinese";
+    QProcess p;
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("LC_ALL", "en_US.UTF-8");
+    env.insert("LANG", "en_US.UTF-8");
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(MAREVISK_BINARY), {"--help"});
+    p.waitForFinished(60000);
+    EXPECT_TRUE(p.readAllStandardOutput().startsWith("Usage: marevisk"));
+}
+
+TEST_F(CommandLineTest, ABatchMakesTheGoodRowsAndNamesTheBadOnes) {
+    write("titles.csv",
+          "out,title1,colour1,background\n"
+          "alice.png,Alice,red,\n"
+          "bob.jpg,Bob,mauve,\n"
+          "carol.bmp,Carol,#00ff00,\n"
+          ",Dan,,\n"
+          "erin.png,Erin,,missing.jpg\n"
+          "frank.png,\"Frank, Jr.\",blue,\n");
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("signs"));
+    write("signs/alice.png", "old");
+    Outcome r = run({"render", "--batch", "titles.csv", "--size", "placard", "--out-dir", "signs"});
+    EXPECT_EQ(r.status, 1);
+    const QString err = QString::fromUtf8(r.err);
+    for (const char* line : {"第 3 行", "第 5 行", "第 6 行", "第 2 行"})
+        EXPECT_TRUE(err.contains(QString::fromUtf8(line))) << line << "\n" << err.toStdString();
+    EXPECT_TRUE(read("signs/alice.png") == "old") << "kept without --overwrite";
+    EXPECT_EQ(QImage(path("signs/carol.bmp")).size(), QSize(222, 389));
+    EXPECT_EQ(QImage(path("signs/frank.png")).size(), QSize(222, 389));
+    EXPECT_FALSE(QFile::exists(path("signs/bob.jpg")));
+    EXPECT_FALSE(QFile::exists(path("signs/erin.png")));
+
+    r = run({"render", "--batch", "titles.csv", "--size", "placard", "--out-dir", "signs",
+             "--overwrite"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(QImage(path("signs/alice.png")).size(), QSize(222, 389));
+    EXPECT_EQ(QDir(path("signs")).entryList(QDir::Files | QDir::Hidden).size(), 3)
+        << "no temporary files left";
+}
+
+// Stopped halfway, a batch leaves whole files and no half-written ones.
+TEST_F(CommandLineTest, AnInterruptedBatchLeavesNoPartialFile) {
+    QString csv = "out,title1\n";
+    for (int i = 0; i < 400; ++i) csv += QStringLiteral("sign%1.png,Sign %1\n").arg(i);
+    write("many.csv", csv.toStdString());
+    QProcess p;
+    p.setWorkingDirectory(dir_.path());
+    p.start(QStringLiteral(MAREVISK_BINARY), {"render", "--batch", "many.csv", "--out-dir", "out"});
+    ASSERT_TRUE(p.waitForStarted());
+    for (int waited = 0; waited < 600 && QDir(path("out")).entryList(QDir::Files).size() < 3;
+         ++waited)
+        QTest::qWait(50);
+    ::kill(pid_t(p.processId()), SIGINT);
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QStringList left = QDir(path("out")).entryList(QDir::Files | QDir::Hidden);
+    ASSERT_FALSE(left.isEmpty());
+    EXPECT_LT(left.size(), 400);
+    for (const QString& name : left) {
+        EXPECT_TRUE(name.startsWith("sign")) << name.toStdString();
+        EXPECT_EQ(QImage(path("out/" + name)).size(), QSize(1132, 1640)) << name.toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace marevisk::testing
