@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QWidget>
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,8 @@ class Canvas : public QWidget {
     std::string takePicture() const;      // the client area as BMP file bytes
 
     const Image& image() const { return image_; }
+    // Goes up whenever pixels of the client area may have changed.
+    std::uint64_t changeCount() const { return changes_; }
     Argb backgroundColour() const { return background_; }
 
   signals:
@@ -68,6 +71,7 @@ class Canvas : public QWidget {
     QFont text_font_;
     int text_x_ = 0;
     Rect dirty_;  // changed since the last repaint request
+    std::uint64_t changes_ = 0;
 };
 
 }  // namespace marevisk
