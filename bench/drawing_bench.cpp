@@ -1,8 +1,11 @@
 // Benchmarks of the work that happens while the user waits: tracing the chip text, one pointer
-// move on a long stroke, refusing a forged picture, saving the placard. Runs offscreen.
+// move on a long stroke, refusing a forged picture, saving the placard. They run offscreen in
+// the state the program is in: the window built, shown and drawn.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QPaintEvent>
 #include <cmath>
 #include <memory>
 
@@ -22,31 +25,154 @@
 namespace marevisk {
 namespace {
 
-void ChipTextOfTwentyCharacters(benchmark::State& state) {
-    Control<EditBox>("编辑框6").setText(
-        QStringLiteral("芯片字体测试举牌图片自定义标题颜色和字体选择"));
-    for (auto _ : state) RenderChipText(ProgramTrace());
+// The longest start of a line of test text that the 374-pixel text canvas shows whole.
+QString TextThatFits() {
+    const QString line = QStringLiteral("芯片字体测试举牌图片自定义标题颜色和字体选择");
+    Canvas& text_canvas = Control<Canvas>("画板2");
+    QFont font(QStringLiteral("微软雅黑"));  // the text canvas's font, as the window sets it
+    font.setPixelSize(21);
+    font.setWeight(QFont::Bold);
+    const QFontMetrics metrics(font);
+    int n = int(line.size());
+    while (n > 0 && metrics.horizontalAdvance(line.left(n)) > text_canvas.image().width) --n;
+    return line.left(n);
 }
-BENCHMARK(ChipTextOfTwentyCharacters)->Unit(benchmark::kMillisecond);
 
-void OneMoveOnATenThousandPointStroke(benchmark::State& state) {
-    StrokePointList->clear();
-    // A long scribble as a hand draws it: a few pixels between pointer moves.
-    for (int i = 0; i < 10000; ++i) {
-        const double t = i * 0.02;
-        StrokePointList->push_back(
-            {int(144 + 130 * std::sin(1.3 * t)), int(208 + 190 * std::sin(t))});
+// One click of the chip-font button on a text that fits the text canvas. Reports how many
+// characters that is and how many source pixels the trace walks through.
+void ChipTextThatFits(benchmark::State& state) {
+    const QString text = TextThatFits();
+    Control<EditBox>("编辑框6").setText(text);
+    for (auto _ : state) RenderChipText(ProgramTrace());
+    int traced = 0;
+    for (int y = 1; y < TraceHeight; ++y)
+        for (int x = 1; x < TraceWidth; ++x)
+            traced += SourceBitmap->pixel(x, y) != Colour(0xffffff);
+    state.counters["characters"] = double(text.size());
+    state.counters["traced_pixels"] = traced;
+}
+BENCHMARK(ChipTextThatFits)->Unit(benchmark::kMillisecond);
+
+// A scribble as a hand draws it: 2 to 4 pixels (at most 5) between pointer moves, crossing and
+// revisiting itself all over the preview.
+StrokePoint ScribblePoint(int i) {
+    const double t = i * 0.02;
+    return {int(144 + 130 * std::sin(1.3 * t)), int(208 + 190 * std::sin(t))};
+}
+
+constexpr int kStrokePoints = 10000;
+constexpr int kMovesPerStroke = 1000;  // then a fresh 10,000-point stroke, outside the timing
+
+// Wipes the preview and draws the first 10,000 points of the scribble as moves. Returns the
+// number of the next point.
+int StartScribble() {
+    Canvas& preview = Control<Canvas>("画板1");
+    EndStroke(ProgramStroke());
+    preview.restoreBackground(preview.image().rect());
+    BeginStroke(ProgramStroke(), ScribblePoint(0).x, ScribblePoint(0).y);
+    for (int i = 1; i < kStrokePoints; ++i)
+        ExtendStroke(ProgramStroke(), preview, ScribblePoint(i).x, ScribblePoint(i).y);
+    QApplication::processEvents();
+    return kStrokePoints;
+}
+
+// Counts the pixels the preview paints.
+class PaintedArea : public QObject {
+  public:
+    explicit PaintedArea(QWidget* w) : widget_(w) { w->installEventFilter(this); }
+    ~PaintedArea() override { widget_->removeEventFilter(this); }
+    double pixels = 0;
+    int paints = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) {
+            for (const QRect& r : static_cast<QPaintEvent*>(e)->region())
+                pixels += double(r.width()) * r.height();
+            ++paints;
+        }
+        return false;
     }
-    StrokeActive = 1;
-    LastStrokePoint = StrokePointList->back();
+
+  private:
+    QWidget* widget_;
+};
+
+// One natural move continuing a 10,000-point stroke (up to 11,000 as the moves go on): the
+// drawing only.
+void NaturalMoveOnATenThousandPointStroke(benchmark::State& state) {
+    Canvas& preview = Control<Canvas>("画板1");
+    int next = StartScribble();
     for (auto _ : state) {
-        ExtendStroke(ProgramStroke(), Control<Canvas>("画板1"), 140, 200);
-        StrokePointList->pop_back();  // every move sees the same 10,000 points
-        LastStrokePoint = StrokePointList->back();
+        if (next == kStrokePoints + kMovesPerStroke) {
+            state.PauseTiming();
+            next = StartScribble();
+            state.ResumeTiming();
+        }
+        const StrokePoint p = ScribblePoint(next++);
+        ExtendStroke(ProgramStroke(), preview, p.x, p.y);
     }
     EndStroke(ProgramStroke());
+    QApplication::processEvents();
 }
-BENCHMARK(OneMoveOnATenThousandPointStroke)->Unit(benchmark::kMicrosecond);
+BENCHMARK(NaturalMoveOnATenThousandPointStroke)->Unit(benchmark::kMicrosecond);
+
+// The same with the repaint the move asks for, as the event loop delivers it; reports the
+// painted pixels per move.
+void NaturalMoveWithItsRepaint(benchmark::State& state) {
+    Canvas& preview = Control<Canvas>("画板1");
+    int next = StartScribble();
+    PaintedArea painted(&preview);
+    for (auto _ : state) {
+        if (next == kStrokePoints + kMovesPerStroke) {
+            state.PauseTiming();
+            next = StartScribble();
+            painted.pixels = 0, painted.paints = 0;
+            state.ResumeTiming();
+        }
+        const StrokePoint p = ScribblePoint(next++);
+        ExtendStroke(ProgramStroke(), preview, p.x, p.y);
+        QApplication::processEvents();
+    }
+    const int moves = next - kStrokePoints;
+    state.counters["painted_px_per_move"] = painted.pixels / std::max(moves, 1);
+    state.counters["paints_per_move"] = double(painted.paints) / std::max(moves, 1);
+    EndStroke(ProgramStroke());
+    QApplication::processEvents();
+}
+BENCHMARK(NaturalMoveWithItsRepaint)->Unit(benchmark::kMicrosecond);
+
+// The peer: the same moves drawing the whole core again after every move, as the stroke once
+// did (through the same canvas, with the same pens).
+void NaturalMoveRedrawingTheWholeCore(benchmark::State& state) {
+    Canvas& preview = Control<Canvas>("画板1");
+    int next = StartScribble();
+    std::vector<StrokePoint> points;
+    for (int i = 0; i < next; ++i) points.push_back(ScribblePoint(i));
+    for (auto _ : state) {
+        if (next == kStrokePoints + kMovesPerStroke) {
+            state.PauseTiming();
+            next = StartScribble();
+            points.resize(std::size_t(next));
+            state.ResumeTiming();
+        }
+        const StrokePoint from = points.back(), p = ScribblePoint(next++);
+        preview.setPenWidth(5);
+        preview.setDrawingMode(kModeMaskNotPen);
+        preview.setPenColour(Colour(0xffff00));
+        preview.drawLine(from.x, from.y, p.x, p.y);
+        preview.setPenWidth(0);
+        preview.setDrawingMode(kModeCopyPen);
+        preview.setPenColour(Colour(0xffffff));
+        preview.drawLine(from.x, from.y, p.x, p.y);
+        points.push_back(p);
+        for (std::size_t k = 1; k < points.size(); ++k)
+            preview.drawLine(points[k - 1].x, points[k - 1].y, points[k].x, points[k].y);
+    }
+    EndStroke(ProgramStroke());
+    QApplication::processEvents();
+}
+BENCHMARK(NaturalMoveRedrawingTheWholeCore)->Unit(benchmark::kMicrosecond);
 
 void RefuseAForgedHugeBmp(benchmark::State& state) {
     std::string bmp =
