@@ -13,6 +13,8 @@
 #include "app/program_state.h"
 #include "app/toolkit_setup.h"
 #include "drawing/chip_text.h"
+#include "drawing/chip_trace.h"
+#include "drawing/colour_likeness.h"
 #include "drawing/glow_stroke.h"
 #include "platform/codecs/picture_decoder.h"
 #include "platform/io/whole_file.h"
@@ -52,6 +54,121 @@ void ChipTextThatFits(benchmark::State& state) {
     state.counters["traced_pixels"] = traced;
 }
 BENCHMARK(ChipTextThatFits)->Unit(benchmark::kMillisecond);
+
+// The preview with its current pen, as the chip-text button draws on it.
+class PreviewTarget : public TraceTarget {
+  public:
+    explicit PreviewTarget(Canvas& canvas) : canvas_(canvas) {}
+    void setPenColour(Colour colour) override { canvas_.setPenColour(colour); }
+    void drawLine(int x1, int y1, int x2, int y2) override { canvas_.drawLine(x1, y1, x2, y2); }
+
+  private:
+    Canvas& canvas_;
+};
+
+// Renders the fitting text once; the three walks below trace that picture onto the preview.
+void RenderTextThatFits() {
+    Control<EditBox>("编辑框6").setText(TextThatFits());
+    RenderChipText(ProgramTrace());
+}
+
+// The tracer's walk alone, on the rendered text.
+void ChipTraceWalk(benchmark::State& state) {
+    RenderTextThatFits();
+    PreviewTarget preview(Control<Canvas>("画板1"));
+    for (auto _ : state) TraceChipText(ProgramTrace(), preview);
+}
+BENCHMARK(ChipTraceWalk)->Unit(benchmark::kMicrosecond);
+
+// The floor: the same walk written directly, whole-number likeness on flat arrays, drawing the
+// same lines on the same canvas.
+void ChipTraceFloor(benchmark::State& state) {
+    RenderTextThatFits();
+    Canvas& preview = Control<Canvas>("画板1");
+    const BitmapObject& source = *SourceBitmap;
+    const int w = source.width(), h = source.height();
+    std::vector<std::uint32_t> pixels(std::size_t(w * h)), visited;
+    for (auto _ : state) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) pixels[std::size_t(y * w + x)] = source.pixel(x, y).value;
+        visited.assign(std::size_t(w * h), 0xffffffu);
+        const auto alike = [](std::uint32_t a, std::uint32_t b) {
+            const int dr = int(a & 255) - int(b & 255), dg = int(a >> 8 & 255) - int(b >> 8 & 255),
+                      db = int(a >> 16 & 255) - int(b >> 16 & 255);
+            return std::abs(dr + dg + db) <= 179 && std::abs(dr) <= 112 && std::abs(dg) <= 112 &&
+                   std::abs(db) <= 112;
+        };
+        constexpr int kDx[8] = {0, 0, -1, 1, -1, -1, 1, 1}, kDy[8] = {-1, 1, 0, 0, -1, 1, 1, -1};
+        for (int x = 1; x < w; ++x)
+            for (int y = 1; y < h; ++y) {
+                int cx = x, cy = y, ci = y * w + x;
+                if (visited[std::size_t(ci)] == pixels[std::size_t(ci)]) continue;
+                for (;;) {
+                    const bool ok[4] = {cy >= 2, cy <= h - 2, cx >= 2, cx <= w - 2};
+                    const bool allowed[8] = {ok[0],          ok[1],          ok[2],
+                                             ok[3],          ok[0] && ok[2], ok[1] && ok[2],
+                                             ok[3] && ok[1], ok[3] && ok[0]};
+                    int k = 0, ni = 0;
+                    for (; k < 8; ++k) {
+                        if (!allowed[k]) continue;
+                        ni = ci + kDy[k] * w + kDx[k];
+                        if (alike(pixels[std::size_t(ci)], pixels[std::size_t(ni)]) &&
+                            visited[std::size_t(ni)] != pixels[std::size_t(ni)])
+                            break;
+                    }
+                    if (k == 8) {
+                        visited[std::size_t(ci)] = 0x0000ffu;
+                        break;
+                    }
+                    preview.setPenColour(Colour(pixels[std::size_t(ni)]));
+                    preview.drawLine(2 * cx, 2 * cy, 2 * (cx + kDx[k]), 2 * (cy + kDy[k]));
+                    visited[std::size_t(ni)] = pixels[std::size_t(ni)];
+                    cx += kDx[k], cy += kDy[k], ci = ni;
+                }
+            }
+    }
+}
+BENCHMARK(ChipTraceFloor)->Unit(benchmark::kMicrosecond);
+
+// The peer from before: every step through NextTracePixel-like probes of the bitmap objects
+// and the double-precision ColourLikeness.
+void ChipTraceThroughTheBitmapObjects(benchmark::State& state) {
+    RenderTextThatFits();
+    PreviewTarget preview(Control<Canvas>("画板1"));
+    const BitmapObject& source = *SourceBitmap;
+    BitmapObject visited;
+    const int w = source.width(), h = source.height();
+    constexpr int kDx[8] = {0, 0, -1, 1, -1, -1, 1, 1}, kDy[8] = {-1, 1, 0, 0, -1, 1, 1, -1};
+    for (auto _ : state) {
+        visited.createBlank(w, h, source.depth(), Colour(0xffffff));
+        for (int x = 1; x < w; ++x)
+            for (int y = 1; y < h; ++y) {
+                int cx = x, cy = y;
+                Colour c = source.pixel(x, y);
+                if (visited.pixel(x, y) == c) continue;
+                for (;;) {
+                    int k = 0;
+                    Colour n;
+                    for (; k < 8; ++k) {
+                        const int nx = cx + kDx[k], ny = cy + kDy[k];
+                        if (nx < 1 || ny < 1 || nx >= w || ny >= h) continue;
+                        n = source.pixel(nx, ny);
+                        if (ColourLikeness(c, n, LikenessFactor) == 1 && visited.pixel(nx, ny) != n)
+                            break;
+                    }
+                    if (k == 8) {
+                        visited.setPixel(cx, cy, Colour(0x0000ff));
+                        break;
+                    }
+                    preview.setPenColour(n);
+                    preview.drawLine(2 * cx, 2 * cy, 2 * (cx + kDx[k]), 2 * (cy + kDy[k]));
+                    visited.setPixel(cx + kDx[k], cy + kDy[k], n);
+                    cx += kDx[k], cy += kDy[k], c = n;
+                }
+            }
+    }
+}
+BENCHMARK(ChipTraceThroughTheBitmapObjects)->Unit(benchmark::kMicrosecond);
 
 // A scribble as a hand draws it: 2 to 4 pixels (at most 5) between pointer moves, crossing and
 // revisiting itself all over the preview.
