@@ -9,6 +9,7 @@ std::int32_t StrokeActive = 0;
 StrokePoint LastStrokePoint;
 const std::int32_t StrokeWidth = kStrokeCoreWidth;
 std::unique_ptr<std::vector<StrokePoint>> StrokePointList;
+std::unique_ptr<StrokeRedraw> StrokeRedrawCache;
 std::array<DragAnchor, 4> DragAnchors;
 DragAnchor& DragAnchor1 = DragAnchors[0];
 DragAnchor& DragAnchor2 = DragAnchors[1];
@@ -33,19 +34,21 @@ void CreateProgramState() {
     DragAnchors.fill({});
     TraceWidth = TraceHeight = 0, TraceBackground = Colour();
     StrokePointList = std::make_unique<std::vector<StrokePoint>>();
+    StrokeRedrawCache = std::make_unique<StrokeRedraw>();
     SourceBitmap = std::make_unique<BitmapObject>();
     VisitedBitmap = std::make_unique<BitmapObject>();
 }
 
 void ReleaseProgramState() {
     StrokePointList.reset();
+    StrokeRedrawCache.reset();
     SourceBitmap.reset();
     VisitedBitmap.reset();
     PreviewCanvasHandle = nullptr;
 }
 
 StrokeState ProgramStroke() {
-    return {StrokeActive, LastStrokePoint, *StrokePointList};
+    return {StrokeActive, LastStrokePoint, *StrokePointList, *StrokeRedrawCache};
 }
 
 TraceState ProgramTrace() {

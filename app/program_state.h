@@ -24,6 +24,9 @@ extern StrokePoint LastStrokePoint;
 // The base pen width of a stroke. Nothing assigns it: 0 for the whole run (kStrokeCoreWidth).
 extern const std::int32_t StrokeWidth;
 extern std::unique_ptr<std::vector<StrokePoint>> StrokePointList;
+// What the stroke knows of the preview between moves (which cores lie where); derived from the
+// point list, so only a cache.
+extern std::unique_ptr<StrokeRedraw> StrokeRedrawCache;
 
 // The drag anchors, one array; titles 4 and 5 share the last one (see DragAnchorOfSlot).
 extern std::array<DragAnchor, 4> DragAnchors;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/first_paint_exit.h"
 #include "app/main_window.h"
 #include "app/program_state.h"
 #include "app/toolkit_setup.h"
@@ -38,6 +39,7 @@ int RunProgram() {
     const QtMessageHandler previous = qInstallMessageHandler(OnToolkitMessage);
     std::unique_ptr<QApplication> own;
     if (!QApplication::instance()) own = std::make_unique<QApplication>(argc, argv);
+    QuitAfterFirstPaintIfAsked();
     PrepareToolkit();
 
     CreateProgramState();

@@ -1,8 +1,13 @@
-// Times importing 48-megapixel photos (read, decode, fit to 288 x 416) and measures the peak
-// memory it adds, against djpeg -scale 1/8 on the same file in the same run.
+// Times importing 48-megapixel photos (read, decode, fit to 288 x 416, shown on the preview) and
+// measures the peak memory it adds, against djpeg -scale 1/8 on the same file in the same run.
+// Each import runs in a process of its own in the state the program is in when the user picks a
+// picture: the window built, shown and drawn (offscreen). The import itself is timed inside the
+// child; djpeg is timed as a whole process.
 //
 //   import_timing [runs]        generate the photos in /tmp, time everything, print medians
-//   import_timing --import F    (internal) import F once, print milliseconds
+//   import_timing --import F    (internal) show the window, import F once, print milliseconds
+//   import_timing --nothing     (internal) show the window only: the memory baseline
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,14 +17,20 @@
 #include <jpeglib.h>
 // clang-format on
 
+#include <QApplication>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/codecs/picture_decoder.h"
+#include "app/main_window.h"
+#include "app/program_state.h"
+#include "app/toolkit_setup.h"
 #include "platform/io/whole_file.h"
+#include "platform/qt/canvas.h"
+#include "platform/qt/window.h"
 
 namespace {
 
@@ -57,15 +68,44 @@ void WritePhoto(const char* path, bool progressive) {
     std::fclose(f);
 }
 
+// The program as the user sees it before choosing a picture; `then` runs with the window shown
+// and drawn.
+template <class Then>
+int WithTheWindow(Then then) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "import_timing";
+    static char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    marevisk::PrepareToolkit();
+    marevisk::CreateProgramState();
+    int status = 0;
+    {
+        auto window = marevisk::BuildMainWindow();
+        window->show();
+        QApplication::processEvents();
+        status = then();
+    }
+    marevisk::ReleaseProgramState();
+    return status;
+}
+
+// As the import button does once the file is chosen: read, decode and fit onto the preview,
+// then the repaint.
 int ImportOnce(const char* path) {
-    const auto start = Clock::now();
-    marevisk::Failure reason;
-    const std::string bytes = marevisk::ReadWholeFile(path, &reason);
-    const marevisk::FittedPicture p = marevisk::DecodeFitted(bytes, 288, 416, 0xfff0f0f0u);
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    if (!p.ok()) return std::fprintf(stderr, "refused: code %d\n", int(p.error)), 1;
-    std::printf("%.3f\n", ms);
-    return 0;
+    return WithTheWindow([path] {
+        const auto start = Clock::now();
+        marevisk::Failure reason;
+        const std::string bytes = marevisk::ReadWholeFile(path, &reason);
+        if (!bytes.empty())
+            reason = marevisk::Control<marevisk::Canvas>("画板1").setBackgroundPicture(bytes);
+        QApplication::processEvents();
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        if (bytes.empty() || reason.failed())
+            return std::fprintf(stderr, "refused: code %d\n", int(reason.code)), 1;
+        std::printf("%.3f\n", ms);
+        return 0;
+    });
 }
 
 struct Run {
@@ -73,23 +113,35 @@ struct Run {
     long peak_kib = 0;
 };
 
-// Runs a command as a child process; wall time and the child's peak resident memory.
-Run Child(const std::vector<std::string>& argv) {
+// Runs a command as a child process: its peak resident memory, and the milliseconds it printed
+// (our own import) or else its wall time (djpeg).
+Run Child(const std::vector<std::string>& argv, bool reports_time) {
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
+    int out[2];
+    if (pipe(out) != 0) return {-1, 0};
     const auto start = Clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
-        if (freopen("/dev/null", "w", stdout) == nullptr) _exit(127);
+        dup2(reports_time ? out[1] : open("/dev/null", O_WRONLY), 1);
+        close(out[0]);
+        close(out[1]);
         execvp(args[0], args.data());
         _exit(127);
     }
+    close(out[1]);
+    std::string printed;
+    char buffer[64];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        printed.append(buffer, std::size_t(n));
+    close(out[0]);
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
     Run r;
-    r.ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    r.ms = reports_time ? std::atof(printed.c_str())
+                        : std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     r.peak_kib = usage.ru_maxrss;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) r.ms = -1;
     return r;
@@ -104,7 +156,7 @@ double Median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--import") return ImportOnce(argv[2]);
-    if (argc == 2 && std::string(argv[1]) == "--nothing") return 0;
+    if (argc == 2 && std::string(argv[1]) == "--nothing") return WithTheWindow([] { return 0; });
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
     const char* baseline = "/tmp/marevisk-48mp-baseline.jpg";
     const char* progressive = "/tmp/marevisk-48mp-progressive.jpg";
@@ -112,7 +164,7 @@ int main(int argc, char** argv) {
     WritePhoto(baseline, false);
     WritePhoto(progressive, true);
     const bool have_djpeg = std::system("command -v djpeg >/dev/null 2>&1") == 0;
-    const long idle_kib = Child({argv[0], "--nothing"}).peak_kib;
+    const long idle_kib = Child({argv[0], "--nothing"}, false).peak_kib;
 
     std::vector<double> ours, djpeg, prog;
     long ours_peak = 0, prog_peak = 0;
@@ -120,14 +172,15 @@ int main(int argc, char** argv) {
         // Interleaved, so both see the same machine load.
         if (have_djpeg)
             djpeg.push_back(
-                Child({"djpeg", "-scale", "1/8", "-outfile", "/dev/null", baseline}).ms);
-        const Run a = Child({argv[0], "--import", baseline});
+                Child({"djpeg", "-scale", "1/8", "-outfile", "/dev/null", baseline}, false).ms);
+        const Run a = Child({argv[0], "--import", baseline}, true);
         ours.push_back(a.ms), ours_peak = std::max(ours_peak, a.peak_kib);
-        const Run b = Child({argv[0], "--import", progressive});
+        const Run b = Child({argv[0], "--import", progressive}, true);
         prog.push_back(b.ms), prog_peak = std::max(prog_peak, b.peak_kib);
     }
     std::printf(
-        "48 MP baseline JPEG import: median %.1f ms (process), peak +%.1f MiB over an idle run\n",
+        "48 MP baseline JPEG import: median %.1f ms (in the shown program), peak +%.1f MiB over an "
+        "idle run\n",
         Median(ours), (ours_peak - idle_kib) / 1024.0);
     if (have_djpeg)
         std::printf("djpeg -scale 1/8 on the same file: median %.1f ms; ratio %.2f\n",

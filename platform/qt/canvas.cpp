@@ -105,6 +105,7 @@ std::string Canvas::takePicture() const {
 // for one repaint once control is back in the event loop.
 void Canvas::repaintClient(const Rect& area) {
     if (area.empty()) return;
+    ++changes_;
     const bool scheduled = !dirty_.empty();
     dirty_ = dirty_.united(area);
     if (!scheduled) QMetaObject::invokeMethod(this, &Canvas::flushRepaint, Qt::QueuedConnection);

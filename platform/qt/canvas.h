@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <memory>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,8 @@ class Canvas : public QWidget {
     std::string takePicture() const;      // the client area as BMP file bytes
 
     const Image& image() const { return image_; }
+    // Goes up whenever pixels of the client area may have changed.
+    std::uint64_t changeCount() const { return changes_; }
     Argb backgroundColour() const { return background_; }
 
     // What the image is made of, for rendering it again at another size: the background picture's
@@ -86,6 +89,7 @@ class Canvas : public QWidget {
     std::shared_ptr<const std::string> picture_bytes_;
     std::shared_ptr<const std::string> sharp_twin_;
     CompositionRecord record_;
+    std::uint64_t changes_ = 0;
 };
 
 }  // namespace marevisk

@@ -1,5 +1,6 @@
 #include "../window_fixture.h"
 #include "platform/qt/edit_box.h"
+#include "tests/drawing/plain_trace.h"
 
 namespace marevisk::testing {
 namespace {
@@ -57,6 +58,35 @@ TEST_F(ChipTextTest, EmptyTextDrawsNothing) {
     const Image before = preview().image();
     stamp("");
     EXPECT_EQ(preview().image().pixels, before.pixels);
+}
+
+TEST_F(ChipTextTest, TextsTraceToTheSegmentsOfThePlainWalk) {
+    // Chinese, Latin, digits and signs, thin and heavy strokes, short and cut off at the edge.
+    const char* texts[] = {"芯片字体测试",
+                           "举牌图片自定义标题颜色和字体选择测试",
+                           "ABCxyz 0123",
+                           "吃饭睡觉打豆豆",
+                           "@#%&*()[]{}",
+                           "一二三",
+                           "龍齉靐龘",
+                           "The quick brown fox jumps",
+                           "字",
+                           "W",
+                           "iiiiiiiiiiiiiiiii",
+                           "混合 Mixed 文本 42"};
+    for (const char* text : texts) {
+        stamp(QString::fromUtf8(text));
+        ASSERT_GT(SourceBitmap->width(), 0) << text;
+        Recorder tracer;
+        TraceChipText(ProgramTrace(), tracer);
+        BitmapObject plain_visited;
+        const std::vector<std::string> plain = PlainTrace(*SourceBitmap, plain_visited);
+        EXPECT_FALSE(plain.empty()) << text;
+        EXPECT_EQ(tracer.segments, plain) << text;
+        for (int y = 0; y < TraceHeight; ++y)
+            for (int x = 0; x < TraceWidth; ++x)
+                ASSERT_EQ(VisitedBitmap->pixel(x, y), plain_visited.pixel(x, y)) << text;
+    }
 }
 
 }  // namespace

@@ -1,31 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <sstream>
 #include <vector>
 
 #include "drawing/chip_trace.h"
+#include "drawing/colour_likeness.h"
 #include "drawing/trace_step.h"
+#include "tests/drawing/plain_trace.h"
 
 namespace marevisk {
 namespace {
 
 constexpr Colour W(0xffffff), K(0x000000), R(0x0000ff), G(0x00ff00);
-
-// Records the segments the tracer draws as "colour:x1,y1>x2,y2".
-class Recorder : public TraceTarget {
-  public:
-    void setPenColour(Colour c) override { colour_ = c; }
-    void drawLine(int x1, int y1, int x2, int y2) override {
-        std::ostringstream s;
-        s << std::hex << colour_.value << std::dec << ":" << x1 << "," << y1 << ">" << x2 << ","
-          << y2;
-        segments.push_back(s.str());
-    }
-    std::vector<std::string> segments;
-
-  private:
-    Colour colour_;
-};
+using testing::PlainTrace;
+using testing::Recorder;
 
 class TraceTest : public ::testing::Test {
   protected:
@@ -91,6 +80,40 @@ TEST_F(TraceTest, AnEmptySourceDrawsNothing) {
     source_.clear();
     EXPECT_TRUE(trace().empty());
     EXPECT_EQ(visited_.width(), -1);
+}
+
+TEST_F(TraceTest, RandomPicturesTraceAsThePlainWalkDoes) {
+    std::mt19937 rng(7);
+    const auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution(lo, hi)(rng); };
+    for (int picture = 0; picture < 300; ++picture) {
+        const int w = uniform(1, 40), h = uniform(1, 24);
+        // A few base colours and shades around them close to the likeness limits: channels
+        // 112 and 113 apart, sums 179 and 180 apart; white, and the red that ends a walk.
+        std::vector<Colour> palette = {W, R};
+        for (int k = 0; k < 3; ++k) {
+            const int r = uniform(0, 255), g = uniform(0, 255), b = uniform(0, 255);
+            palette.push_back(Colour(std::uint32_t(r | g << 8 | b << 16)));
+            for (int shade = 0; shade < 3; ++shade) {
+                const auto near = [&](int v) {
+                    return std::clamp(
+                        v + uniform(-1, 1) * uniform(55, 62) * (uniform(0, 1) ? 1 : 2), 0, 255);
+                };
+                palette.push_back(Colour(std::uint32_t(near(r) | near(g) << 8 | near(b) << 16)));
+            }
+        }
+        std::vector<std::vector<Colour>> rows(std::size_t(h),
+                                              std::vector<Colour>(std::size_t(w), W));
+        for (auto& row : rows)
+            for (Colour& c : row) c = palette[std::size_t(uniform(0, int(palette.size()) - 1))];
+        source(rows);
+        BitmapObject plain_visited;
+        const std::vector<std::string> plain = PlainTrace(source_, plain_visited);
+        ASSERT_EQ(trace(), plain) << "picture " << picture;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                ASSERT_EQ(visited_.pixel(x, y), plain_visited.pixel(x, y))
+                    << "picture " << picture << " at " << x << "," << y;
+    }
 }
 
 struct NeighbourCase {
