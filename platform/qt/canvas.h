@@ -5,8 +5,8 @@
 #include <QFont>
 #include <QWidget>
 #include <algorithm>
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
