@@ -60,6 +60,7 @@ void TransparentLabel::setOnSheet(bool on) {
         if (!centre) return;
         anchor_ = *centre;
     }
+    if (!LayOnSheet(sheet_, anchor_, font_, text_)) return;  // a sheet folded over
     level_size_ = size();
     on_sheet_ = true;
     layOnSheet();

@@ -47,7 +47,8 @@ class TransparentLabel : public QWidget {
     // A title on its canvas's sheet is written level on the sheet's plane and seen in its
     // perspective; the label's rectangle is whatever holds the warped text. Turning it on keeps
     // the text where it starts when that lies on the sheet, else centres it there; nothing
-    // happens without a sheet. Turning it off leaves level text where it started.
+    // happens without a sheet or with one folded over. Turning it off leaves level text where it
+    // started.
     bool onSheet() const { return on_sheet_; }
     void setOnSheet(bool on);
 
