@@ -173,6 +173,29 @@ TEST_F(TitleMenuTest, ATitlePutOnTheSheetLiesInsideItAlongItsUpperEdge) {
     chooseEffect(1, "描边");
     EXPECT_EQ(CaptureWindow(&preview(), 222, 389), EncodeBmp24(ScaleArea(grabbed(), 222, 389)));
 
+    // The full-quality export draws it again at the photograph's own resolution, on the sheet.
+    {
+        PlacardSnapshot s = TakePlacardSnapshot(preview());
+        const RenderView view = FullQualityView(s);
+        ASSERT_GT(view.sx, 3.0);
+        const Image big = RenderPlacard(s, view).image;
+        std::erase_if(s.labels, [&](const auto& l) { return l.geometry == t.geometry(); });
+        const Image bare = RenderPlacard(s, view).image;
+        const Quad scaled =
+            ScaledQuad(q, view.sx, view.sy, {-view.origin_x * view.sx, -view.origin_y * view.sy});
+        int drawn = 0, off_sheet = 0;
+        for (int y = 0; y < big.height; ++y)
+            for (int x = 0; x < big.width; ++x) {
+                if (big.at(x, y) == bare.at(x, y)) continue;
+                ++drawn;
+                off_sheet += !Contains(scaled, {x + 0.5, y + 0.5}) &&
+                             !Contains(scaled, {x - 1.0, y - 1.0}) &&
+                             !Contains(scaled, {x + 2.0, y + 2.0});
+            }
+        EXPECT_GT(drawn, int(text.size()) * 8);
+        EXPECT_EQ(off_sheet, 0);
+    }
+
     // Off the sheet again: level text where it started.
     choose(1, "贴在纸上");
     EXPECT_FALSE(t.onSheet());
