@@ -107,6 +107,9 @@ class SheetHandles : public QWidget {
 }  // namespace
 
 QWidget* AdjustSheet(Canvas& canvas) {
+    // Asked again while adjusting: the handles already there stay.
+    auto* open = canvas.findChild<QWidget*>(QStringLiteral("sheetHandles"));
+    if (open && open->isVisible()) return open;
     return new SheetHandles(canvas);
 }
 

@@ -265,8 +265,10 @@ TEST_F(TitleMenuTest, WithoutASheetTheItemIsDisabledAndSaysWhy) {
     choose(1, "调整纸面…");
     auto* handles = preview().findChild<QWidget*>("sheetHandles");
     ASSERT_NE(handles, nullptr);
-    QTest::keyClick(handles, Qt::Key_Return);
+    // A press beside the sheet ends the adjusting as Enter would.
+    QTest::mouseClick(handles, Qt::LeftButton, {}, QPoint(4, 4));
     Pump(5);
+    EXPECT_EQ(preview().findChild<QWidget*>("sheetHandles"), nullptr);
     choose(1, "贴在纸上");
     EXPECT_TRUE(title(1).onSheet());
 }
