@@ -16,7 +16,9 @@
 #include "platform/qt/canvas.h"
 #include "platform/qt/edit_box.h"
 #include "titles/font_chooser.h"
+#include "titles/photo_sheet.h"
 #include "titles/title_drag.h"
+#include "titles/title_menu.h"
 #include "titles/title_slots.h"
 
 namespace marevisk {
@@ -150,6 +152,8 @@ void MainWindowCreated() {
     PreviewCanvasHandle = &Control<QWidget>("画板1");
     InstallPlacardShortcuts(TheWindow().widget(), PreviewCanvasHandle);
     InstallPictureTransfer(TheWindow().widget(), Control<Canvas>("画板1"));
+    UseBasePhotoSheet(Control<Canvas>("画板1"));
+    InstallTitleMenus();
     Control<EditBox>("编辑框5").setFocus();
 }
 

@@ -18,8 +18,8 @@ void BeginTitleDrag(int k, DragAnchor& a) {
     const TransparentLabel& label = Control<TransparentLabel>(SlotOf(k).label);
     a.pointer_x = QCursor::pos().x();
     a.pointer_y = QCursor::pos().y();
-    a.label_left = label.x();
-    a.label_top = label.y();
+    a.label_left = label.left();
+    a.label_top = label.top();
     Control<Timer>(SlotOf(k).timer).setPeriod(kDragPeriodMs);
 }
 

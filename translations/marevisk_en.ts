@@ -445,6 +445,45 @@ Do you want to replace it?</translation>
     </message>
 </context>
 <context>
+    <name>TitleMenu</name>
+    <message>
+        <source>无</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>描边</source>
+        <translation>Outline</translation>
+    </message>
+    <message>
+        <source>阴影</source>
+        <translation>Shadow</translation>
+    </message>
+    <message>
+        <source>浮雕</source>
+        <translation>Emboss</translation>
+    </message>
+    <message>
+        <source>贴在纸上</source>
+        <translation>Put on the Sheet</translation>
+    </message>
+    <message>
+        <source>没有找到纸面：请先用“调整纸面…”设定</source>
+        <translation>No sheet found: set one first with “Adjust Sheet…”</translation>
+    </message>
+    <message>
+        <source>文字效果</source>
+        <translation>Text Effect</translation>
+    </message>
+    <message>
+        <source>调整纸面…</source>
+        <translation>Adjust Sheet…</translation>
+    </message>
+    <message>
+        <source>放回原处</source>
+        <translation>Back to Its Place</translation>
+    </message>
+</context>
+<context>
     <name>UsageInstructions</name>
     <message>
         <source>使用说明：<byte value="xd"/>

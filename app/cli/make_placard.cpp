@@ -19,6 +19,7 @@
 #include "platform/qt/transparent_label.h"
 #include "platform/qt/window.h"
 #include "platform/text/font_record.h"
+#include "titles/photo_sheet.h"
 #include "titles/title_slots.h"
 
 namespace marevisk::cli {
@@ -36,6 +37,20 @@ struct FormTitle {
     QPoint place;
     QFont font;
 };
+
+TextEffect EffectOf(TitleEffect effect) {
+    switch (effect) {
+        case TitleEffect::kOutline:
+            return TextEffect::kOutline;
+        case TitleEffect::kShadow:
+            return TextEffect::kShadow;
+        case TitleEffect::kEmboss:
+            return TextEffect::kEmboss;
+        case TitleEffect::kNone:
+            break;
+    }
+    return TextEffect::kNone;
+}
 
 constexpr int kPlacardW = 222, kPlacardH = 389;  // the save button's picture
 
@@ -76,7 +91,11 @@ PlacardStage::~PlacardStage() = default;
 std::shared_ptr<const PlacardSnapshot> PlacardStage::prepare(const RenderRequest& request,
                                                              QString& why) {
     auto& canvas = Control<Canvas>("画板1");
-    if (request.background != background_) {
+    // Titles come off the sheet first, so that a new sheet or picture does not carry them along.
+    for (int k = 1; k <= kTitleSlotCount; ++k)
+        Control<TransparentLabel>(SlotOf(k).label).setOnSheet(false);
+    // A sheet given by the previous request is forgotten: the picture's own comes back.
+    if (request.background != background_ || sheet_set_) {
         Failure failure;
         if (request.background.empty()) {
             failure = canvas.setBackgroundPicture(Resource(":/marevisk/base_photo.jpg"));
@@ -92,6 +111,16 @@ std::shared_ptr<const PlacardSnapshot> PlacardStage::prepare(const RenderRequest
             return nullptr;
         }
         background_ = request.background;
+        sheet_set_ = false;
+    }
+    // The base photograph's sheet is known from its artwork, whether or not the window has
+    // been told so yet.
+    if (request.background.empty() && !request.sheet) UseBasePhotoSheet(canvas);
+    if (request.sheet) {
+        const auto& c = *request.sheet;
+        canvas.setSheet(
+            Quad{PointF{c[0], c[1]}, PointF{c[2], c[3]}, PointF{c[4], c[5]}, PointF{c[6], c[7]}});
+        sheet_set_ = true;
     }
     static const std::vector<FormTitle> form = [] {
         std::vector<FormTitle> titles;
@@ -122,6 +151,9 @@ std::shared_ptr<const PlacardSnapshot> PlacardStage::prepare(const RenderRequest
         const QPoint at = t.at ? QPoint((*t.at)[0], (*t.at)[1]) : form[std::size_t(k - 1)].place;
         label.setLeft(at.x());
         label.setTop(at.y());
+        label.setEffect(EffectOf(t.effect));
+        // As the title menu puts it there: it stays where it starts if that is on the sheet.
+        if (t.on_sheet) label.setOnSheet(true);
         // Titles 1 to 3 are on the form; 4 and 5 come when given.
         label.setVisible(k <= 3 || t.text.has_value());
     }

@@ -28,6 +28,7 @@ class PlacardStage {
   private:
     std::unique_ptr<Window> window_;
     std::string background_;  // the picture file the preview now shows; empty: the base photo
+    bool sheet_set_ = false;  // the preview's sheet was given by a request, not found
 };
 
 // Renders `snapshot` as `request` asks (size, kind, quality) and writes it to `request.out`

@@ -8,6 +8,7 @@
 
 #include "platform/codecs/bmp_writer.h"
 #include "platform/codecs/picture_decoder.h"
+#include "platform/sheet/sheet_finder.h"
 
 namespace marevisk {
 namespace {
@@ -50,7 +51,20 @@ Failure Canvas::setBackgroundPicture(std::string_view bytes) {
     sharp_twin_.reset();
     restoreBackground(image_.rect());
     record_.clear();
+    // The drawn picture is small enough to search whole; its corners move to its place.
+    std::optional<Quad> found;
+    if (!picture_.empty()) {
+        if (auto q = FindSheet(picture_))
+            found = ScaledQuad(*q, 1.0, 1.0, {double(picture_place_.x), double(picture_place_.y)});
+    }
+    setSheet(found);
     return {};
+}
+
+void Canvas::setSheet(const std::optional<Quad>& sheet) {
+    sheet_ = sheet;
+    if (sheet_) sheet_ = ClampedInto(*sheet_, image_.width, image_.height);
+    emit sheetChanged();
 }
 
 void Canvas::setSharpTwin(std::string bytes) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,7 @@
 #include "platform/pixels/image.h"
 #include "platform/pixels/line_raster.h"
 #include "platform/render/composition_record.h"
+#include "platform/sheet/quad.h"
 
 namespace marevisk {
 
@@ -61,7 +63,13 @@ class Canvas : public QWidget {
     void setSharpTwin(std::string bytes);
     std::shared_ptr<const std::string> sharpTwin() const { return sharp_twin_; }
 
+    // The held sheet in client pixels, or nothing. A new background picture looks for it there;
+    // the caller may set it otherwise (a known photograph, the user's corners).
+    const std::optional<Quad>& sheet() const { return sheet_; }
+    void setSheet(const std::optional<Quad>& sheet);
+
   signals:
+    void sheetChanged();
     void rightPressed(int x, int y, int keys);
     void rightReleased(int x, int y, int keys);
     void pointerMoved(int x, int y, int keys);
@@ -90,6 +98,7 @@ class Canvas : public QWidget {
     std::shared_ptr<const std::string> sharp_twin_;
     CompositionRecord record_;
     std::uint64_t changes_ = 0;
+    std::optional<Quad> sheet_;
 };
 
 }  // namespace marevisk

@@ -20,6 +20,7 @@ PlacardSnapshot TakePlacardSnapshot(const Canvas& canvas) {
     s.drawn = canvas.drawnPicture();
     s.place = canvas.picturePlace();
     s.record = canvas.record().entries();
+    s.sheet = canvas.sheet();
     // Children are listed in stacking order, lowest first. The preview has no frame, so label
     // positions are canvas pixels.
     for (QObject* child : canvas.children()) {

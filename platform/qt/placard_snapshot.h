@@ -4,6 +4,7 @@
 #pragma once
 #include <QRect>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "platform/qt/label_text.h"
 #include "platform/render/composition_record.h"
 #include "platform/render/record_replay.h"
+#include "platform/sheet/quad.h"
 
 namespace marevisk {
 
@@ -28,7 +30,8 @@ struct PlacardSnapshot {
         LabelLook look;
         QRect geometry;  // in canvas pixels
     };
-    std::vector<Label> labels;  // shown ones, lowest first
+    std::vector<Label> labels;  // shown ones, lowest first (titles on the sheet come warped)
+    std::optional<Quad> sheet;  // the held sheet, canvas pixels
 
     // The background as the replay takes it; the sharp twin is decoded at other scales.
     CanvasBackground background() const;

@@ -3,11 +3,15 @@
 // its background under the old and the new rectangle first.
 #pragma once
 #include <QFont>
+#include <QPointF>
+#include <QSize>
 #include <QString>
+#include <QTransform>
 #include <QWidget>
 
 #include "platform/pixels/colour.h"
 #include "platform/qt/label_text.h"
+#include "platform/sheet/quad.h"
 #include "platform/text/font_record.h"
 
 namespace marevisk {
@@ -28,16 +32,30 @@ class TransparentLabel : public QWidget {
     // A font from a logical-font record; a non-zero escapement draws the text turned.
     void setLogFont(const LogFont& lf);
     int escapement() const { return escapement_; }
+    TextEffect effect() const { return effect_; }
+    void setEffect(TextEffect effect);
     // Everything its painting depends on besides its place.
-    LabelLook look() const { return {text_, font_, colour_, escapement_, centred_}; }
+    LabelLook look() const;
 
-    // Positions are limited to -32627..32627, as the classic window system does.
+    // Positions are limited to -32627..32627, as the classic window system does. On the sheet,
+    // left and top are where the text starts (its top-left corner), not the label's rectangle.
     void setLeft(int left);
     void setTop(int top);
+    int left() const;
+    int top() const;
+
+    // A title on its canvas's sheet is written level on the sheet's plane and seen in its
+    // perspective; the label's rectangle is whatever holds the warped text. Turning it on keeps
+    // the text where it starts when that lies on the sheet, else centres it there; nothing
+    // happens without a sheet or with one folded over. Turning it off leaves level text where it
+    // started.
+    bool onSheet() const { return on_sheet_; }
+    void setOnSheet(bool on);
 
   signals:
     void leftPressed();
     void leftReleased();
+    void rightPressed(QPoint global);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -49,11 +67,21 @@ class TransparentLabel : public QWidget {
 
   private:
     void restoreUnder(const QRect& rect);
+    void changed();
+    void layOnSheet();
+    void followSheet();
+    void placeAt(const QRect& geometry);
 
     QString text_;
     Colour colour_;
     QFont font_;
     int escapement_ = 0;  // tenths of a degree, counter-clockwise
+    TextEffect effect_ = TextEffect::kNone;
+    bool on_sheet_ = false;
+    Quad sheet_{};      // the sheet the text lies on
+    QPointF anchor_;    // where the text starts, canvas pixels
+    QTransform warp_;   // text to label coordinates
+    QSize level_size_;  // the rectangle it had before it went on the sheet
     bool centred_;
 };
 

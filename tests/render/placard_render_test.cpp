@@ -79,7 +79,11 @@ TEST_F(PlacardRenderTest, AtScaleOneABusyPreviewIsRenderedPixelForPixel) {
     EXPECT_EQ(Differences(rendered(), grabbed()), 0) << "titles over the drawing";
     stroke({{10, 10}, {270, 400}, {200, 20}});
     ASSERT_FALSE(preview().setBackgroundPicture(Quarters(500, 300)).failed());
-    stroke({{30, 200}, {250, 210}, {250, 260}, {30, 250}, {100, 230}});
+    stroke({{8, 200},
+            {250, 210},
+            {250, 260},
+            {30, 250},
+            {100, 230}});  // pressed beside the titles: a right press on one opens its menu
     stamp("再来");
     title2.setTop(190);  // across the new stroke
     EXPECT_EQ(Differences(rendered(), grabbed()), 0) << "a new background and more";

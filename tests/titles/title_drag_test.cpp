@@ -52,6 +52,24 @@ TEST_F(TitleDragTest, TheTitleFollowsThePointersTravel) {
     EXPECT_EQ(t2.pos(), QPoint(40, 234));
 }
 
+// On the sheet, the text's start follows the pointer's travel and the warped rectangle with it.
+TEST_F(TitleDragTest, ATitleOnTheSheetFollowsThePointersTravelAlongTheSheet) {
+    TransparentLabel& t1 = title("透明标签7");
+    t1.setOnSheet(true);  // centred on the base photograph's sheet
+    ASSERT_TRUE(t1.onSheet());
+    control<TransparentLabel>("透明标签1").hide();  // titles 2 and 3 lie over the sheet's title
+    control<TransparentLabel>("透明标签2").hide();
+    const QPoint start(t1.left(), t1.top());
+    const QRect before = t1.geometry();
+    press(t1, {8, before.height() / 2});
+    movePointer(-12, -9);
+    Pump(130);
+    release();
+    EXPECT_EQ(QPoint(t1.left(), t1.top()), start + QPoint(-12, -9));
+    EXPECT_TRUE(t1.onSheet());
+    EXPECT_NE(t1.geometry(), before);
+}
+
 TEST_F(TitleDragTest, APressAndReleaseWithinOnePeriodMoveNothing) {
     TransparentLabel& t1 = title("透明标签7");
     press(t1);
