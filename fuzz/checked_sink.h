@@ -25,7 +25,7 @@ class CheckedSink : public PictureSink {
     }
     void row(int y, const Argb* px) override {
         if (!begun_ || y < 0 || y >= bh_) __builtin_trap();
-        for (int x = 0; x < bw_; ++x) sum_ += px[x];  // every pixel must be readable
+        for (int x = 0; x < bw_; ++x) sum_ += px[x].value;  // every pixel must be readable
     }
     std::uint32_t sum() const { return sum_; }
 
