@@ -4,34 +4,10 @@
 #include <cmath>
 
 #include "platform/pixels/raster_op.h"
+#include "platform/pixels/segment_clip.h"
 
 namespace marevisk {
 namespace {
-
-// Cuts the segment to a box; false when nothing is left.
-bool Clip(double& x1, double& y1, double& x2, double& y2, double lo_x, double lo_y, double hi_x,
-          double hi_y) {
-    double t0 = 0.0, t1 = 1.0;
-    const double dx = x2 - x1, dy = y2 - y1;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {x1 - lo_x, hi_x - x1, y1 - lo_y, hi_y - y1};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0.0) {
-            if (q[i] < 0.0) return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0.0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        if (t0 > t1) return false;
-    }
-    const double ox = x1, oy = y1;
-    x1 = ox + t0 * dx, y1 = oy + t0 * dy;
-    x2 = ox + t1 * dx, y2 = oy + t1 * dy;
-    return true;
-}
 
 struct Span {
     double lo = 1.0, hi = 0.0;  // empty while lo > hi
@@ -68,7 +44,7 @@ void DrawScaledLine(Image& out, const RenderView& view, const RecordEntry& line,
     const auto my = [&](long long y) { return (double(y) + 0.5 - view.origin_y) * view.sy - 0.5; };
     double ax = mx(line.x1), ay = my(line.y1), bx = mx(line.x2), by = my(line.y2);
     const double dx0 = bx - ax, dy0 = by - ay;
-    if (!Clip(ax, ay, bx, by, -r - 2, -r - 2, out.width + r + 2, out.height + r + 2)) return;
+    if (!ClipToBox(ax, ay, bx, by, -r - 2, -r - 2, out.width + r + 2, out.height + r + 2)) return;
     // Ends cut away by the clip are no ends: keep the band square there by extending the segment
     // well past the box, in the original direction.
     const double len0 = std::hypot(dx0, dy0);
