@@ -33,7 +33,11 @@ status=0
 run picture_fuzzer "$work/seeds/picture" -dict="$here/picture.dict" || status=1
 run png_fuzzer "$work/seeds/png" -dict="$here/picture.dict" || status=1
 run webp_fuzzer "$work/seeds/webp" -dict="$here/picture.dict" || status=1
-run heif_fuzzer "$work/seeds/heif" -dict="$here/picture.dict" || status=1
+# libheif sizes the planes of a HEVC or AV1 stream from the stream itself, which the file's own
+# size box (the one we check) does not bound; the picture cap for HEIF is 768 MiB, so its limit
+# here sits above that rather than below.
+run heif_fuzzer "$work/seeds/heif" -dict="$here/picture.dict" -malloc_limit_mb=1024 \
+  -rss_limit_mb=2048 || status=1
 run bitmap_trace_fuzzer "$work/seeds/bitmap" || status=1
 run bmp_writer_fuzzer "" || status=1
 exit $status
