@@ -19,11 +19,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <random>
 
-#include "app/main_window.h"
 #include "app/program_state.h"
-#include "app/toolkit_setup.h"
+#include "bench/drawn_window.h"
 #include "drawing/chip_text.h"
 #include "drawing/glow_stroke.h"
 #include "files/placard_export.h"
@@ -65,14 +65,16 @@ std::unique_ptr<PlacardSnapshot> Placard(const std::string& photo, int points) {
     Control<EditBox>("编辑框5").setText(QStringLiteral("举牌图 Full quality"));
     Control<EditBox>("编辑框4").setText(QStringLiteral("第二行标题"));
     Control<EditBox>("编辑框1").setText(QStringLiteral("Third title"));
-    BeginStroke(144, 208, 0);
+    const StrokeState stroke = ProgramStroke();
+    BeginStroke(stroke, 144, 208);
     for (int i = 1; i < points; ++i) {
         const double t = i * 6.0 / points;
-        ExtendStroke(int(144 + 130 * std::sin(1.3 * t * 3)), int(208 + 100 * std::sin(t * 3)), 0);
+        ExtendStroke(stroke, preview, int(144 + 130 * std::sin(1.3 * t * 3)),
+                     int(208 + 100 * std::sin(t * 3)));
     }
-    EndStroke(0, 0, 0);
+    EndStroke(stroke);
     Control<EditBox>("编辑框6").setText(QStringLiteral("芯片字体"));
-    RenderChipText();
+    RenderChipText(ProgramTrace());
     return std::make_unique<PlacardSnapshot>(TakePlacardSnapshot(preview));
 }
 
@@ -193,16 +195,9 @@ int MeasurePeak() {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    marevisk::PrepareToolkit();
-    marevisk::CreateProgramState();
-    auto window = marevisk::BuildMainWindow();
-    window->show();
-    QApplication::processEvents();
+    std::optional<marevisk::DrawnWindow> window(std::in_place);
     if (argc > 1 && std::string(argv[1]) == "--peak") {
-        const int status = marevisk::MeasurePeak();
-        window.reset();
-        marevisk::ReleaseProgramState();
-        return status;
+        return marevisk::MeasurePeak();
     }
     const std::string photo = marevisk::Photo();
     marevisk::WriteWholeFile(marevisk::kPhoto, photo);
@@ -215,7 +210,6 @@ int main(int argc, char** argv) {
     marevisk::g_short.reset();
     marevisk::g_long.reset();
     window.reset();
-    marevisk::ReleaseProgramState();
     std::remove(marevisk::kPhoto);
     std::remove(marevisk::kOut);
     std::remove((std::string(marevisk::kOut) + ".peer.jpg").c_str());

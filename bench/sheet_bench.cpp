@@ -70,7 +70,8 @@ void ReadEveryPixel4000x3000(benchmark::State& state) {
     const Image& photo = CameraPhoto();
     for (auto _ : state)
         benchmark::DoNotOptimize(
-            std::accumulate(photo.pixels.begin(), photo.pixels.end(), std::uint64_t(0)));
+            std::accumulate(photo.pixels.begin(), photo.pixels.end(), std::uint64_t(0),
+                            [](std::uint64_t sum, Argb p) { return sum + p.value; }));
 }
 BENCHMARK(ReadEveryPixel4000x3000)->Unit(benchmark::kMillisecond);
 

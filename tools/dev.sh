@@ -56,7 +56,7 @@ case "${1:-}" in
     install_missing
     # Every source file keeps the project's layout (.clang-format).
     git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
-    build
+    build -DMAREVISK_BENCH=ON  # benchmarks are built too, so they cannot fall behind the code
     export QT_QPA_PLATFORM=offscreen
     ctest --test-dir build --output-on-failure -j "$(nproc)"
     ;;
