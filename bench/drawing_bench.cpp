@@ -8,10 +8,11 @@
 #include <QPaintEvent>
 #include <cmath>
 #include <memory>
+#include <optional>
 
-#include "app/main_window.h"
 #include "app/program_state.h"
 #include "app/toolkit_setup.h"
+#include "bench/drawn_window.h"
 #include "drawing/chip_text.h"
 #include "drawing/chip_trace.h"
 #include "drawing/colour_likeness.h"
@@ -329,15 +330,9 @@ BENCHMARK(SaveThePlacard)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    marevisk::PrepareToolkit();
-    marevisk::CreateProgramState();
-    auto window = marevisk::BuildMainWindow();
-    window->show();
-    QApplication::processEvents();
+    std::optional<marevisk::DrawnWindow> window(std::in_place);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    window.reset();
-    marevisk::ReleaseProgramState();
     return 0;
 }

@@ -25,9 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "app/main_window.h"
-#include "app/program_state.h"
-#include "app/toolkit_setup.h"
+#include "bench/drawn_window.h"
 #include "platform/io/whole_file.h"
 #include "platform/qt/canvas.h"
 #include "platform/qt/window.h"
@@ -77,17 +75,8 @@ int WithTheWindow(Then then) {
     static char name[] = "import_timing";
     static char* argv[] = {name, nullptr};
     QApplication app(argc, argv);
-    marevisk::PrepareToolkit();
-    marevisk::CreateProgramState();
-    int status = 0;
-    {
-        auto window = marevisk::BuildMainWindow();
-        window->show();
-        QApplication::processEvents();
-        status = then();
-    }
-    marevisk::ReleaseProgramState();
-    return status;
+    const marevisk::DrawnWindow window;
+    return then();
 }
 
 // As the import button does once the file is chosen: read, decode and fit onto the preview,

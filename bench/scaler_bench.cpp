@@ -25,9 +25,9 @@
 #include <string>
 #include <vector>
 
-#include "app/main_window.h"
 #include "app/program_state.h"
 #include "app/toolkit_setup.h"
+#include "bench/drawn_window.h"
 #include "platform/codecs/picture_decoder.h"
 #include "platform/io/whole_file.h"
 #include "platform/pixels/fit_rule.h"
@@ -198,11 +198,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    marevisk::PrepareToolkit();
-    marevisk::CreateProgramState();
-    auto window = marevisk::BuildMainWindow();
-    window->show();
-    QApplication::processEvents();
+    marevisk::DrawnWindow window;
     marevisk::WritePhoto();
 
     std::vector<char*> args(argv, argv + argc);
@@ -217,7 +213,5 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     std::remove(marevisk::kPhotoPath);
     std::remove(marevisk::kSavePath);
-    window.reset();
-    marevisk::ReleaseProgramState();
     return 0;
 }
