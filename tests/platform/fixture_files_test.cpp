@@ -11,12 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/codecs/bmp_reader.h"
-#include "platform/codecs/gif_decoder.h"
-#include "platform/codecs/icon_decoder.h"
 #include "platform/codecs/image_sink.h"
-#include "platform/codecs/jpeg_decoder.h"
-#include "platform/codecs/pcx_decoder.h"
 #include "platform/codecs/picture_decoder.h"
 #include "platform/codecs/picture_format.h"
 #include "platform/io/whole_file.h"
@@ -96,25 +91,6 @@ std::uint64_t Fnv(const Image& image) {
     return h;
 }
 
-bool Decode(Bytes data, ImageSink& sink, ErrorCode& error) {
-    switch (RecognisePicture(data)) {
-        case PictureFormat::Bmp:
-            return DecodeBmp(data, sink, error);
-        case PictureFormat::Jpeg:
-            return DecodeJpeg(data, sink, error);
-        case PictureFormat::Gif:
-            return DecodeGif(data, sink, error);
-        case PictureFormat::Icon:
-        case PictureFormat::Cursor:
-            return DecodeIcon(data, sink, error);
-        case PictureFormat::Pcx8:
-        case PictureFormat::Pcx1:
-            return DecodePcx(data, sink, error);
-        default:
-            return error = ErrorCode::kNotAPicture, false;
-    }
-}
-
 struct FixtureFile {
     const char* file;
     PictureFormat kind;
@@ -169,7 +145,7 @@ class FixtureFilesTest : public ::testing::TestWithParam<FixtureFile> {
 TEST_P(FixtureFilesTest, DecodesAsAnIndependentDecoderDoes) {
     ImageSink sink;
     ErrorCode error = ErrorCode::kNone;
-    const bool shown = Decode(bytes_, sink, error);
+    const bool shown = DecodePicture(bytes_, sink, error);
     if (GetParam().refusal != ErrorCode::kNone) {
         EXPECT_TRUE(expected_.refused);
         EXPECT_FALSE(shown);
