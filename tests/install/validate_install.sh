@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the build into an empty prefix and checks the tree as a desktop reads it: each file
-# where the freedesktop specifications put it, the desktop entry and the AppStream metadata valid
+# where desktops look for it, the desktop entry and the AppStream metadata valid
 # (desktop-file-validate, appstreamcli), every icon of the size its folder names, and the manual
 # page formatting without complaint.
 # Usage: validate_install.sh BUILD_DIR
