@@ -109,7 +109,7 @@ void PeerDjpegCjpeg92Synced(benchmark::State& state) {
         if (std::system(command.c_str()) != 0) state.SkipWithError("djpeg | cjpeg failed");
 }
 
-// libpng as its manual shows it, same pixels, same level, to a file.
+// libpng as its manual shows it, same pixels, same level and filter, to a file.
 void PeerLibpngSamePixels(benchmark::State& state) {
     const Image pixels = RenderPlacard(*g_short, FullQualityView(*g_short)).image;
     for (auto _ : state) {
@@ -118,7 +118,7 @@ void PeerLibpngSamePixels(benchmark::State& state) {
         png_infop info = png_create_info_struct(png);
         png_init_io(png, f);
         png_set_compression_level(png, kPngCompressionLevel);
-        png_set_filter(png, PNG_FILTER_TYPE_BASE, kPngFilters);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);  // the filter ours uses
         png_set_IHDR(png, info, png_uint_32(pixels.width), png_uint_32(pixels.height), 8,
                      PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                      PNG_FILTER_TYPE_DEFAULT);

@@ -103,6 +103,7 @@ int RunBatchCommand(const RenderCommand& command) {
     Progress progress(int(items.size()));
     const int threads = command.jobs > 0 ? command.jobs : std::max(1, QThread::idealThreadCount());
     PlacardStage stage;
+    PlacardCaches caches;
     const bool overwrite = command.overwrite;
     std::vector<RowOutcome> outcomes = RunBatch(
         items, threads,
@@ -110,9 +111,9 @@ int RunBatchCommand(const RenderCommand& command) {
             QString reason;
             auto snapshot = stage.prepare(item.request, reason);
             if (!snapshot) return outcome = {false, reason.toStdString()}, RowWork();
-            return [snapshot, request = item.request, overwrite] {
+            return [snapshot, request = item.request, overwrite, &caches] {
                 QString why;
-                const bool ok = RenderAndWrite(*snapshot, request, overwrite, why);
+                const bool ok = RenderAndWrite(*snapshot, request, overwrite, why, &caches);
                 return RowOutcome{ok, why.toStdString()};
             };
         },

@@ -67,10 +67,11 @@ RenderView ViewFor(const PlacardSnapshot& snapshot, const RenderRequest& request
     return view;
 }
 
-Failure Encode(std::FILE* file, const Image& image, OutputKind kind, int quality) {
+Failure Encode(std::FILE* file, const Image& image, OutputKind kind, int quality,
+               PngBandCache* png_bands = nullptr) {
     switch (kind) {
         case OutputKind::kPng:
-            return WritePng(file, image);
+            return WritePng(file, image, nullptr, png_bands);
         case OutputKind::kJpeg:
             return WriteJpeg(file, image, quality);
         case OutputKind::kBmp: {
@@ -161,14 +162,15 @@ std::shared_ptr<const PlacardSnapshot> PlacardStage::prepare(const RenderRequest
 }
 
 bool RenderAndWrite(const PlacardSnapshot& snapshot, const RenderRequest& request, bool overwrite,
-                    QString& why) {
+                    QString& why, PlacardCaches* caches) {
     const auto say = [&](const Failure& failure) {
         why = QCoreApplication::translate("CommandLine", "无法写入“%1”：%2")
                   .arg(QString::fromStdString(request.out), ErrorWords(failure));
         return false;
     };
     const RenderView view = ViewFor(snapshot, request);
-    RenderedPlacard placard = RenderPlacard(snapshot, view);
+    RenderedPlacard placard =
+        RenderPlacard(snapshot, view, nullptr, caches ? &caches->backgrounds : nullptr);
     if (placard.failure.failed()) return say(placard.failure);
     if (request.size == SizeMode::kPlacard)
         placard.image = ScaleArea(placard.image, kPlacardW, kPlacardH);
@@ -181,7 +183,10 @@ bool RenderAndWrite(const PlacardSnapshot& snapshot, const RenderRequest& reques
     }
     const Failure failure = WriteFileThrough(
         request.out,
-        [&](std::FILE* file) { return Encode(file, placard.image, kind, request.quality); },
+        [&](std::FILE* file) {
+            return Encode(file, placard.image, kind, request.quality,
+                          caches ? &caches->png_bands : nullptr);
+        },
         overwrite ? FileReplace::kReplace : FileReplace::kKeepExisting);
     return failure.failed() ? say(failure) : true;
 }

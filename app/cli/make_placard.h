@@ -6,8 +6,10 @@
 #include <memory>
 
 #include "app/cli/render_request.h"
+#include "platform/codecs/png_writer.h"
 #include "platform/io/failure.h"
 #include "platform/qt/placard_snapshot.h"
+#include "platform/render/background_cache.h"
 
 namespace marevisk {
 class Window;
@@ -31,10 +33,19 @@ class PlacardStage {
     bool sheet_set_ = false;  // the preview's sheet was given by a request, not found
 };
 
+// What the placards of one batch share, from one to the next: the picture decoded at the
+// output's scale, and the PNG bands already compressed. Most placards of a batch differ from
+// each other only where their titles are.
+struct PlacardCaches {
+    BackgroundCache backgrounds;
+    PngBandCache png_bands;
+};
+
 // Renders `snapshot` as `request` asks (size, kind, quality) and writes it to `request.out`
 // through a temporary file, or to standard output for "-". An existing file is replaced only
-// with `overwrite`. Safe on any thread. False with `why` in the program's words.
+// with `overwrite`. Safe on any thread; `caches` may be shared by placards rendered at once.
+// False with `why` in the program's words.
 bool RenderAndWrite(const PlacardSnapshot& snapshot, const RenderRequest& request, bool overwrite,
-                    QString& why);
+                    QString& why, PlacardCaches* caches = nullptr);
 
 }  // namespace marevisk::cli

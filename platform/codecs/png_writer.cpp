@@ -1,72 +1,208 @@
 #include "platform/codecs/png_writer.h"
 
-#include <png.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <csetjmp>
+#include <cstring>
+#include <string_view>
 
 namespace marevisk {
 namespace {
 
-struct Output {
-    std::FILE* file;
-    int error = 0;
-};
+void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    out.push_back(std::uint8_t(v >> 24)), out.push_back(std::uint8_t(v >> 16));
+    out.push_back(std::uint8_t(v >> 8)), out.push_back(std::uint8_t(v));
+}
 
-void WriteBytes(png_structp png, png_bytep data, png_size_t size) {
-    auto* out = static_cast<Output*>(png_get_io_ptr(png));
-    if (std::fwrite(data, 1, size, out->file) != size) {
-        out->error = errno ? errno : EIO;
-        png_error(png, "write");
+// A chunk: length, type, data, and the CRC of type and data.
+std::vector<std::uint8_t> Chunk(std::string_view type, const std::uint8_t* data, std::size_t size) {
+    std::vector<std::uint8_t> out;
+    out.reserve(size + 12);
+    Put32(out, std::uint32_t(size));
+    out.insert(out.end(), type.begin(), type.end());
+    out.insert(out.end(), data, data + size);
+    const uLong crc = crc32_z(crc32(0, nullptr, 0), out.data() + 4, size + 4);
+    Put32(out, std::uint32_t(crc));
+    return out;
+}
+std::vector<std::uint8_t> Chunk(std::string_view type, const std::vector<std::uint8_t>& data) {
+    return Chunk(type, data.data(), data.size());
+}
+
+// Rows y0 .. y0 + rows - 1 of `image` as PNG rows: the SUB filter byte, then each byte less the
+// same colour's byte of the pixel before (0 before the first). Pixels are B, G, R, A in memory.
+void FilterRows(const Image& image, int y0, int rows, std::vector<std::uint8_t>& out) {
+    const std::size_t row_bytes = std::size_t(image.width) * 3 + 1;
+    out.resize(row_bytes * std::size_t(rows));
+    for (int r = 0; r < rows; ++r) {
+        const auto* px = reinterpret_cast<const std::uint8_t*>(image.row(y0 + r));
+        std::uint8_t* o = out.data() + row_bytes * std::size_t(r);
+        *o++ = 1;  // SUB
+        o[0] = px[2], o[1] = px[1], o[2] = px[0];
+        for (int x = 1; x < image.width; ++x) {
+            const std::uint8_t* p = px + 4 * x;
+            std::uint8_t* q = o + 3 * x;
+            q[0] = std::uint8_t(p[2] - p[-2]);
+            q[1] = std::uint8_t(p[1] - p[-3]);
+            q[2] = std::uint8_t(p[0] - p[-4]);
+        }
     }
 }
-void Flush(png_structp png) {
-    auto* out = static_cast<Output*>(png_get_io_ptr(png));
-    if (std::fflush(out->file) != 0) {
-        out->error = errno ? errno : EIO;
-        png_error(png, "flush");
+
+// One band's rows compressed on their own: a raw deflate stream from a fresh state, ended by a
+// sync flush so that it stops on a byte boundary without a final block.
+class BandDeflater {
+  public:
+    BandDeflater() {
+        ready_ =
+            deflateInit2(&z_, kPngCompressionLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) == Z_OK;
     }
-}
-void Quiet(png_structp, png_const_charp) {}
+    ~BandDeflater() {
+        if (ready_) deflateEnd(&z_);
+    }
+    bool ready() const { return ready_; }
+
+    // The IDAT chunk holding `filtered` compressed, or empty when zlib fails.
+    std::vector<std::uint8_t> chunk(const std::vector<std::uint8_t>& filtered) {
+        deflateReset(&z_);
+        buffer_.resize(deflateBound(&z_, uLong(filtered.size())) + 16);
+        z_.next_in = const_cast<Bytef*>(filtered.data());
+        z_.avail_in = uInt(filtered.size());
+        z_.next_out = buffer_.data();
+        z_.avail_out = uInt(buffer_.size());
+        if (deflate(&z_, Z_SYNC_FLUSH) != Z_OK || z_.avail_in != 0) return {};
+        return Chunk("IDAT", buffer_.data(), buffer_.size() - z_.avail_out);
+    }
+    // The empty final block that closes the stream.
+    std::vector<std::uint8_t> finalBlock() {
+        deflateReset(&z_);
+        std::uint8_t out[16];
+        z_.next_in = nullptr, z_.avail_in = 0;
+        z_.next_out = out, z_.avail_out = sizeof out;
+        if (deflate(&z_, Z_FINISH) != Z_STREAM_END) return {};
+        return {out, out + (sizeof out - z_.avail_out)};
+    }
+
+  private:
+    z_stream z_{};
+    bool ready_ = false;
+    std::vector<std::uint8_t> buffer_;
+};
 
 }  // namespace
 
-Failure WritePng(std::FILE* file, const Image& image, WorkProgress* progress) {
+bool PngBandCache::fits(int width, int height) const {
+    return std::size_t(width) * 4 * std::size_t(height) <= limit_;
+}
+
+std::shared_ptr<const PngBandCache::Band> PngBandCache::find(int width, int height, int index,
+                                                             const std::uint8_t* pixels,
+                                                             std::size_t size) {
+    std::shared_ptr<const Band> band;
+    {
+        const std::lock_guard guard(lock_);
+        if (width != width_ || height != height_ || std::size_t(index) >= slots_.size())
+            return nullptr;
+        band = slots_[std::size_t(index)].band;
+    }
+    // Compared outside the lock: the band stays alive while it is held here.
+    if (!band || band->pixels.size() != size || std::memcmp(band->pixels.data(), pixels, size) != 0)
+        return nullptr;
+    const std::lock_guard guard(lock_);
+    if (width == width_ && height == height_ && slots_[std::size_t(index)].band == band)
+        ++slots_[std::size_t(index)].reuses;
+    return band;
+}
+
+void PngBandCache::offer(int width, int height, int index, std::shared_ptr<const Band> band) {
+    if (!fits(width, height)) return;
+    const std::lock_guard guard(lock_);
+    if (width != width_ || height != height_) {
+        // A picture of another size: what was kept is for another batch.
+        width_ = width, height_ = height;
+        slots_.assign(std::size_t((height + kPngBandRows - 1) / kPngBandRows), Slot{});
+    }
+    Slot& slot = slots_[std::size_t(index)];
+    if (slot.band && slot.reuses > 0) {
+        --slot.reuses;  // a band in use ages, and goes only after misses outnumber its reuses
+        return;
+    }
+    slot = Slot{std::move(band), 0};
+}
+
+Failure WritePng(std::FILE* file, const Image& image, WorkProgress* progress, PngBandCache* cache) {
     if (image.empty()) return ErrorCode::kEmpty;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, Quiet);
-    if (!png) return ErrorCode::kTooMuchMemory;
-    png_infop info = png_create_info_struct(png);
-    Output out{file};
-    volatile bool cancelled = false;
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        if (cancelled) return ErrorCode::kCancelled;
-        return out.error ? Failure(ErrorCode::kSystem, out.error)
-                         : Failure(ErrorCode::kTooMuchMemory);
-    }
-    png_set_write_fn(png, &out, WriteBytes, Flush);
-    png_set_compression_level(png, kPngCompressionLevel);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, kPngFilters);
-    png_set_IHDR(png, info, png_uint_32(image.width), png_uint_32(image.height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_set_sRGB_gAMA_and_cHRM(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
-    png_write_info(png, info);
-    // Pixels sit in memory as B, G, R, A bytes.
-    png_set_bgr(png);
-    png_set_filler(png, 0, PNG_FILLER_AFTER);
-    for (int y = 0; y < image.height; ++y) {
-        if (progress && (y & 31) == 0) {
-            if (progress->cancelled()) {
-                cancelled = true;
-                png_error(png, "cancelled");
-            }
-            progress->report(y, image.height);
+    BandDeflater deflater;
+    if (!deflater.ready()) return ErrorCode::kTooMuchMemory;
+    const auto write = [&](const std::vector<std::uint8_t>& bytes) -> Failure {
+        if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size())
+            return Failure(ErrorCode::kSystem, errno ? errno : EIO);
+        return {};
+    };
+
+    static const std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    std::vector<std::uint8_t> head(kSignature, kSignature + sizeof kSignature);
+    std::vector<std::uint8_t> ihdr;
+    Put32(ihdr, std::uint32_t(image.width));
+    Put32(ihdr, std::uint32_t(image.height));
+    ihdr.insert(ihdr.end(),
+                {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, adaptive filtering, no interlace
+    const auto append = [&](const std::vector<std::uint8_t>& chunk) {
+        head.insert(head.end(), chunk.begin(), chunk.end());
+    };
+    append(Chunk("IHDR", ihdr));
+    // sRGB, with the gamma and chromaticities that say the same to readers that ignore sRGB.
+    append(Chunk("sRGB", std::vector<std::uint8_t>{0}));  // perceptual
+    std::vector<std::uint8_t> gama;
+    Put32(gama, 45455);
+    append(Chunk("gAMA", gama));
+    std::vector<std::uint8_t> chrm;
+    for (std::uint32_t v : {31270u, 32900u, 64000u, 33000u, 30000u, 60000u, 15000u, 6000u})
+        Put32(chrm, v);
+    append(Chunk("cHRM", chrm));
+    append(Chunk("IDAT", std::vector<std::uint8_t>{0x78, 0x01}));  // zlib header: fastest level
+    if (Failure f = write(head); f.failed()) return f;
+
+    std::uint32_t adler = std::uint32_t(adler32(0, nullptr, 0));
+    std::vector<std::uint8_t> filtered;
+    const int bands = (image.height + kPngBandRows - 1) / kPngBandRows;
+    for (int index = 0; index < bands; ++index) {
+        const int y0 = index * kPngBandRows, rows = std::min(kPngBandRows, image.height - y0);
+        if (progress) {
+            if (progress->cancelled()) return ErrorCode::kCancelled;
+            progress->report(y0, image.height);
         }
-        png_write_row(png, reinterpret_cast<png_const_bytep>(image.row(y)));
+        const auto* pixels = reinterpret_cast<const std::uint8_t*>(image.row(y0));
+        const std::size_t pixel_bytes = std::size_t(image.width) * 4 * std::size_t(rows);
+        std::shared_ptr<const PngBandCache::Band> band =
+            cache ? cache->find(image.width, image.height, index, pixels, pixel_bytes) : nullptr;
+        if (!band) {
+            FilterRows(image, y0, rows, filtered);
+            auto made = std::make_shared<PngBandCache::Band>();
+            made->chunk = deflater.chunk(filtered);
+            if (made->chunk.empty()) return ErrorCode::kTooMuchMemory;
+            made->adler =
+                std::uint32_t(adler32_z(adler32(0, nullptr, 0), filtered.data(), filtered.size()));
+            made->filtered_size = filtered.size();
+            if (cache) {
+                made->pixels.assign(pixels, pixels + pixel_bytes);
+                cache->offer(image.width, image.height, index, made);
+            }
+            band = std::move(made);
+        }
+        if (Failure f = write(band->chunk); f.failed()) return f;
+        adler = std::uint32_t(adler32_combine(adler, band->adler, z_off_t(band->filtered_size)));
     }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
+
+    std::vector<std::uint8_t> tail = deflater.finalBlock();
+    if (tail.empty()) return ErrorCode::kTooMuchMemory;
+    Put32(tail, adler);
+    std::vector<std::uint8_t> end = Chunk("IDAT", tail);
+    const std::vector<std::uint8_t> iend = Chunk("IEND", nullptr, 0);
+    end.insert(end.end(), iend.begin(), iend.end());
+    if (Failure f = write(end); f.failed()) return f;
+    if (progress) progress->report(image.height, image.height);
     return {};
 }
 

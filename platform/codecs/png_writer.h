@@ -1,6 +1,18 @@
-// PNG files through libpng: 8-bit RGB, tagged sRGB, written row by row to an open file.
+// PNG files of our own making over zlib: 8-bit RGB, tagged sRGB, written to an open file.
+//
+// Every row takes the SUB filter (the one that suits photographs), and the rows are compressed at
+// zlib's fastest level in bands of kPngBandRows rows, each band on its own with nothing carried
+// over from the band before (each band's IDAT chunk ends byte-aligned, and the zlib stream's
+// checksum is combined from the bands'). A band's compressed bytes therefore depend on its own
+// rows alone, which lets a batch of pictures over one background reuse the bands it has already
+// compressed: see PngBandCache. The file is the same byte for byte with or without a cache.
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 #include "platform/io/failure.h"
 #include "platform/pixels/image.h"
@@ -8,13 +20,48 @@
 
 namespace marevisk {
 
-// zlib's fastest level with the one filter that suits photographs: about five times faster than
-// the default level and adaptive filters, for files about 7% larger.
+// About five times faster than zlib's default level with adaptive filters, for files about 7%
+// larger; bands of 16 rows cost about 1% more.
 inline constexpr int kPngCompressionLevel = 1;
-inline constexpr int kPngFilters = 0x10;  // PNG_FILTER_SUB
+inline constexpr int kPngBandRows = 16;
 
-// Writes `image` (alpha ignored). kSystem with errno when the file refuses the bytes,
-// kCancelled when `progress` asks to stop between rows.
-Failure WritePng(std::FILE* file, const Image& image, WorkProgress* progress = nullptr);
+// The compressed bands of recent pictures of one size, for the next picture of that size: a band
+// whose rows are the same as a kept one's is not compressed again. Safe to share between threads
+// writing at once. Bounded: pictures whose filtered rows exceed `limit_bytes` are not kept.
+class PngBandCache {
+  public:
+    explicit PngBandCache(std::size_t limit_bytes = std::size_t(128) << 20) : limit_(limit_bytes) {}
+
+    struct Band {
+        std::vector<std::uint8_t> pixels;  // the band's rows as the image holds them
+        std::vector<std::uint8_t> chunk;   // the whole IDAT chunk: length, type, data, CRC
+        std::uint32_t adler = 1;           // the zlib checksum of the rows as compressed
+        std::size_t filtered_size = 0;     // how many bytes were compressed
+    };
+    // The kept band `index` of a width x height picture whose rows are the `size` bytes at
+    // `pixels`, or null.
+    std::shared_ptr<const Band> find(int width, int height, int index, const std::uint8_t* pixels,
+                                     std::size_t size);
+    // Offers a band just compressed. A kept band that keeps being reused stays; one that has not
+    // been reused since it came is replaced.
+    void offer(int width, int height, int index, std::shared_ptr<const Band> band);
+
+  private:
+    struct Slot {
+        std::shared_ptr<const Band> band;
+        int reuses = 0;
+    };
+    bool fits(int width, int height) const;
+    std::mutex lock_;
+    std::size_t limit_;
+    int width_ = 0, height_ = 0;
+    std::vector<Slot> slots_;
+};
+
+// Writes `image` (alpha ignored). kSystem with errno when the file refuses the bytes, kCancelled
+// when `progress` asks to stop between bands, kTooMuchMemory when zlib cannot start; kEmpty for an
+// empty image.
+Failure WritePng(std::FILE* file, const Image& image, WorkProgress* progress = nullptr,
+                 PngBandCache* cache = nullptr);
 
 }  // namespace marevisk

@@ -46,10 +46,12 @@ RenderView FullQualityView(const PlacardSnapshot& s) {
 }
 
 RenderedPlacard RenderPlacard(const PlacardSnapshot& s, const RenderView& view,
-                              WorkProgress* progress) {
+                              WorkProgress* progress, BackgroundCache* backgrounds) {
     RenderedPlacard out;
     const CanvasBackground background = s.background();
-    out.failure = PaintBackground(out.image, view, background, progress);
+    const std::shared_ptr<const std::string> source = s.sharp ? s.sharp : s.picture;
+    out.failure = backgrounds ? backgrounds->paint(out.image, view, background, source, progress)
+                              : PaintBackground(out.image, view, background, progress);
     if (out.failure.failed()) return out.image = Image(), out;
     ReplayRecord(out.image, view, s.record, background, progress);
     if (progress && progress->cancelled()) {

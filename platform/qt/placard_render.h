@@ -6,6 +6,7 @@
 #include "platform/io/failure.h"
 #include "platform/pixels/image.h"
 #include "platform/qt/placard_snapshot.h"
+#include "platform/render/background_cache.h"
 #include "platform/render/render_view.h"
 #include "platform/render/work_progress.h"
 
@@ -22,8 +23,10 @@ struct RenderedPlacard {
     Image image;
     Failure failure;  // set when the picture could not be decoded again, or on cancel
 };
-// Safe on any thread: it touches nothing but the snapshot.
+// Safe on any thread: it touches nothing but the snapshot (and `backgrounds`, which placards
+// rendered one after another over the same picture may share).
 RenderedPlacard RenderPlacard(const PlacardSnapshot& snapshot, const RenderView& view,
-                              WorkProgress* progress = nullptr);
+                              WorkProgress* progress = nullptr,
+                              BackgroundCache* backgrounds = nullptr);
 
 }  // namespace marevisk

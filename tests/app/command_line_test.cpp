@@ -161,6 +161,51 @@ TEST_F(CommandLineTest, ABatchMakesTheGoodRowsAndNamesTheBadOnes) {
         << "no temporary files left";
 }
 
+// A batch reuses what its placards share (the decoded picture, the compressed rows of the
+// background); each file is still exactly the one its row makes on its own.
+TEST_F(CommandLineTest, EachPlacardOfABatchIsTheFileItsRowMakesAlone) {
+    write("photo.jpg", fixtures::MakeJpeg([] {
+              Image photo(800, 600);
+              for (int y = 0; y < 600; ++y)
+                  for (int x = 0; x < 800; ++x)
+                      photo.row(y)[x] = MakeArgb(40 + x / 5, 90 + (x ^ y) % 60, 200 - y / 4);
+              return photo;
+          }()));
+    // Rows over two pictures in turn, with titles in different places and colours.
+    struct Row {
+        QString out, title, background, at, colour;
+    };
+    const std::vector<Row> rows = {
+        {"a.png", "Alice", "", "", ""},          {"b.png", "Bob", "photo.jpg", "20,300", ""},
+        {"c.png", "Carol", "", "120,40", ""},    {"d.png", "Dan", "photo.jpg", "", ""},
+        {"e.png", "Erin", "", "120,40", ""},     {"f.png", "Frank", "", "", "#00ff00"},
+        {"g.png", "Grace", "photo.jpg", "", ""}, {"h.png", "Heidi", "", "5,5", ""},
+    };
+    QString csv = "out,title1,background,at1,colour1\n";
+    for (const Row& r : rows)
+        csv += QStringLiteral("%1,%2,%3,\"%4\",%5\n")
+                   .arg(r.out, r.title, r.background, r.at, r.colour);
+    write("rows.csv", csv.toStdString());
+    const Outcome batch =
+        run({"render", "--batch", "rows.csv", "--out-dir", "batch", "--jobs", "2"});
+    ASSERT_EQ(batch.status, 0) << batch.err.constData();
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("alone"));
+    for (const Row& r : rows) {
+        QStringList args = {"render", "--title", "1=" + r.title, "-o", "alone/" + r.out};
+        if (!r.background.isEmpty()) args << "--background" << r.background;
+        if (!r.at.isEmpty())
+            args << "--at"
+                 << "1=" + r.at;
+        if (!r.colour.isEmpty())
+            args << "--colour"
+                 << "1=" + r.colour;
+        const Outcome alone = run(args);
+        ASSERT_EQ(alone.status, 0) << alone.err.constData();
+        EXPECT_FALSE(QImage(path("batch/" + r.out)).isNull());
+        EXPECT_TRUE(read("batch/" + r.out) == read("alone/" + r.out)) << r.out.toStdString();
+    }
+}
+
 // Stopped halfway, a batch leaves whole files and no half-written ones.
 TEST_F(CommandLineTest, AnInterruptedBatchLeavesNoPartialFile) {
     QString csv = "out,title1\n";
