@@ -92,43 +92,49 @@ class BandDeflater {
 
 }  // namespace
 
-bool PngBandCache::fits(int width, int height) const {
-    return std::size_t(width) * 4 * std::size_t(height) <= limit_;
-}
-
 std::shared_ptr<const PngBandCache::Band> PngBandCache::find(int width, int height, int index,
                                                              const std::uint8_t* pixels,
                                                              std::size_t size) {
-    std::shared_ptr<const Band> band;
+    std::vector<Version> kept;
     {
         const std::lock_guard guard(lock_);
-        if (width != width_ || height != height_ || std::size_t(index) >= slots_.size())
+        if (width != width_ || height != height_ || std::size_t(index) >= bands_.size())
             return nullptr;
-        band = slots_[std::size_t(index)].band;
+        kept = bands_[std::size_t(index)];
     }
-    // Compared outside the lock: the band stays alive while it is held here.
-    if (!band || band->pixels.size() != size || std::memcmp(band->pixels.data(), pixels, size) != 0)
-        return nullptr;
-    const std::lock_guard guard(lock_);
-    if (width == width_ && height == height_ && slots_[std::size_t(index)].band == band)
-        ++slots_[std::size_t(index)].reuses;
-    return band;
+    // Compared outside the lock: the bands stay alive while they are held here.
+    for (const Version& v : kept) {
+        const Band& band = *v.band;
+        if (band.pixels.size() != size || std::memcmp(band.pixels.data(), pixels, size) != 0)
+            continue;
+        const std::lock_guard guard(lock_);
+        if (width == width_ && height == height_)
+            for (Version& mine : bands_[std::size_t(index)])
+                if (mine.band == v.band) mine.used = ++tick_;
+        return v.band;
+    }
+    return nullptr;
 }
 
 void PngBandCache::offer(int width, int height, int index, std::shared_ptr<const Band> band) {
-    if (!fits(width, height)) return;
     const std::lock_guard guard(lock_);
     if (width != width_ || height != height_) {
-        // A picture of another size: what was kept is for another batch.
+        // Pictures of another size: what was kept was for others.
         width_ = width, height_ = height;
-        slots_.assign(std::size_t((height + kPngBandRows - 1) / kPngBandRows), Slot{});
+        const std::size_t picture = std::size_t(width) * 4 * std::size_t(height);
+        versions_ = std::min(kMostVersions, limit_ / std::max<std::size_t>(picture, 1));
+        bands_.assign(versions_ ? std::size_t((height + kPngBandRows - 1) / kPngBandRows) : 0, {});
     }
-    Slot& slot = slots_[std::size_t(index)];
-    if (slot.band && slot.reuses > 0) {
-        --slot.reuses;  // a band in use ages, and goes only after misses outnumber its reuses
+    if (versions_ == 0 || std::size_t(index) >= bands_.size()) return;
+    std::vector<Version>& versions = bands_[std::size_t(index)];
+    if (versions.size() < versions_) {
+        versions.push_back({std::move(band), ++tick_});
         return;
     }
-    slot = Slot{std::move(band), 0};
+    Version& oldest =
+        *std::min_element(versions.begin(), versions.end(),
+                          [](const Version& a, const Version& b) { return a.used < b.used; });
+    oldest = {std::move(band), ++tick_};
 }
 
 Failure WritePng(std::FILE* file, const Image& image, WorkProgress* progress, PngBandCache* cache) {

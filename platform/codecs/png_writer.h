@@ -26,8 +26,10 @@ inline constexpr int kPngCompressionLevel = 1;
 inline constexpr int kPngBandRows = 16;
 
 // The compressed bands of recent pictures of one size, for the next picture of that size: a band
-// whose rows are the same as a kept one's is not compressed again. Safe to share between threads
-// writing at once. Bounded: pictures whose filtered rows exceed `limit_bytes` are not kept.
+// whose rows are the same as a kept one's is not compressed again. Up to four versions of each
+// band are kept (a batch may go back and forth between a few pictures), as many as fit in
+// `limit_bytes` of kept pixels; the least recently used goes first. Safe to share between
+// threads writing at once.
 class PngBandCache {
   public:
     explicit PngBandCache(std::size_t limit_bytes = std::size_t(128) << 20) : limit_(limit_bytes) {}
@@ -42,20 +44,21 @@ class PngBandCache {
     // `pixels`, or null.
     std::shared_ptr<const Band> find(int width, int height, int index, const std::uint8_t* pixels,
                                      std::size_t size);
-    // Offers a band just compressed. A kept band that keeps being reused stays; one that has not
-    // been reused since it came is replaced.
+    // Offers a band just compressed, in place of the least recently used version of it.
     void offer(int width, int height, int index, std::shared_ptr<const Band> band);
 
   private:
-    struct Slot {
+    struct Version {
         std::shared_ptr<const Band> band;
-        int reuses = 0;
+        std::uint64_t used = 0;  // the tick of its last use
     };
-    bool fits(int width, int height) const;
+    static constexpr std::size_t kMostVersions = 4;
     std::mutex lock_;
     std::size_t limit_;
     int width_ = 0, height_ = 0;
-    std::vector<Slot> slots_;
+    std::size_t versions_ = 0;  // kept per band for this size; 0 when one picture is too big
+    std::uint64_t tick_ = 0;
+    std::vector<std::vector<Version>> bands_;
 };
 
 // Writes `image` (alpha ignored). kSystem with errno when the file refuses the bytes, kCancelled

@@ -90,21 +90,29 @@ INSTANTIATE_TEST_SUITE_P(Sizes, PngSizes,
                                          Size{"FullPlacard", 1132, 1640}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(PngBandCache, ReusedBandsGiveTheSameFileByteForByte) {
-    PngBandCache cache;
+// With room for no picture, for one version of each band, and for several.
+class PngBandCacheRoom : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(PngBandCacheRoom, ReusedBandsGiveTheSameFileByteForByte) {
+    PngBandCache cache(GetParam());
     const Image first = Picture(301, 200, 1);
     Image second = first;  // the same but for a line of text in a few bands
     for (int y = 40; y < 60; ++y)
         for (int x = 10; x < 200; ++x) second.row(y)[x] = 0xff102030u;
+    const Image third = Picture(301, 200, 2);
     const Image other_size = Picture(300, 200, 1);
 
-    for (const Image* image :
-         std::vector<const Image*>{&first, &second, &second, &first, &other_size, &first}) {
+    for (const Image* image : std::vector<const Image*>{&first, &second, &second, &third, &first,
+                                                        &second, &other_size, &first, &third}) {
         const std::string cached = Write(*image, &cache);
         EXPECT_EQ(cached, Write(*image));
         ExpectPixels(ReadWithLibpng(cached), *image);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Limits, PngBandCacheRoom,
+                         testing::Values(std::size_t(1000), std::size_t(301 * 200 * 4),
+                                         std::size_t(128) << 20));
 
 TEST(PngBandCache, ThreadsSharingOneCacheWriteWhatEachWouldAlone) {
     PngBandCache cache;
