@@ -2,7 +2,10 @@
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
+#include <cstdint>
 
+#include "platform/render/band_pipe.h"
 #include "platform/render/picture_at_size.h"
 
 namespace marevisk {
@@ -10,15 +13,24 @@ namespace {
 
 constexpr double kScaleWithoutPicture = 4.0;
 
-void DrawLabels(Image& out, const RenderView& view, const PlacardSnapshot& s) {
-    if (s.labels.empty() || out.empty()) return;
-    QImage target(reinterpret_cast<uchar*>(out.pixels.data()), out.width, out.height,
-                  qsizetype(out.width) * 4, QImage::Format_RGB32);
+}  // namespace
+
+void DrawLabelsOnBand(Image& band, int band_top, const RenderView& view, const PlacardSnapshot& s) {
+    if (s.labels.empty() || band.empty() || band.width != view.width) return;
+    // The painter is given the whole output's rows, of which only the band's are ever touched
+    // (every drawing is clipped to them): the rasteriser rounds by device coordinates (towards
+    // zero, not down), so a band must be painted in the same coordinates as the whole picture.
+    const qsizetype stride = qsizetype(band.width) * 4;
+    const auto first = reinterpret_cast<std::uintptr_t>(band.pixels.data());
+    QImage target(
+        reinterpret_cast<uchar*>(first - std::uintptr_t(band_top) * std::uintptr_t(stride)),
+        band.width, std::max(view.height, band_top + band.height), stride, QImage::Format_RGB32);
+    const Rect rows = {0, band_top, band.width, band.height};
     QPainter p(&target);
     for (const PlacardSnapshot::Label& label : s.labels) {
         const QRect g = label.geometry;
-        const Rect clip = view.map({g.x(), g.y(), g.width(), g.height()});
-        if (clip.intersected(out.rect()).empty()) continue;
+        const Rect clip = view.map({g.x(), g.y(), g.width(), g.height()}).intersected(rows);
+        if (clip.empty()) continue;
         p.save();
         p.setClipRect(QRect(clip.x, clip.y, clip.width, clip.height));
         p.translate(view.edgeX(g.x()), view.edgeY(g.y()));
@@ -27,8 +39,6 @@ void DrawLabels(Image& out, const RenderView& view, const PlacardSnapshot& s) {
         p.restore();
     }
 }
-
-}  // namespace
 
 RenderView PreviewView(const PlacardSnapshot& s) {
     return UnitView(s.canvas_w, s.canvas_h);
@@ -57,8 +67,25 @@ RenderedPlacard RenderPlacard(const PlacardSnapshot& s, const RenderView& view,
         out.failure = ErrorCode::kCancelled;
         return out;
     }
-    DrawLabels(out.image, view, s);
+    DrawLabelsOnBand(out.image, 0, view, s);
     return out;
+}
+
+bool RendersInBands(const PlacardSnapshot& s, const RenderView& view) {
+    return RendersInBands(view, s.background());
+}
+
+Failure RenderPlacardInBands(const PlacardSnapshot& s, const RenderView& view, int band_rows,
+                             const BandTaker& take, WorkProgress* progress) {
+    const CanvasBackground background = s.background();
+    return PipeBands(
+        [&](const BandTaker& next) {
+            return RenderBands(view, background, s.record, band_rows, next, progress);
+        },
+        [&](Image& band, int top) {
+            DrawLabelsOnBand(band, top, view, s);
+            return take(band, top);
+        });
 }
 
 }  // namespace marevisk

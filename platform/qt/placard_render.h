@@ -6,6 +6,7 @@
 #include "platform/io/failure.h"
 #include "platform/pixels/image.h"
 #include "platform/qt/placard_snapshot.h"
+#include "platform/render/band_render.h"
 #include "platform/render/render_view.h"
 #include "platform/render/work_progress.h"
 
@@ -25,5 +26,22 @@ struct RenderedPlacard {
 // Safe on any thread: it touches nothing but the snapshot.
 RenderedPlacard RenderPlacard(const PlacardSnapshot& snapshot, const RenderView& view,
                               WorkProgress* progress = nullptr);
+
+// Draws the shown labels onto `band`, which holds the output rows from `band_top` on: exactly
+// what those rows get when the labels are drawn onto the whole output.
+void DrawLabelsOnBand(Image& band, int band_top, const RenderView& view,
+                      const PlacardSnapshot& snapshot);
+
+// Whether RenderPlacardInBands can render `snapshot` at `view` (see RendersInBands of
+// band_render.h: no picture, or a JPEG shown upright at its own size).
+bool RendersInBands(const PlacardSnapshot& snapshot, const RenderView& view);
+
+// The pixels of RenderPlacard, handed to `take` band by band (band_rows rows each, the last one
+// shorter), top first. The picture is decoded and the record replayed on this thread while, on
+// a second one, the labels are drawn onto the bands before and `take` consumes them, so `take`
+// must touch nothing but its band and what it owns. A failure of `take` stops the work and is
+// returned; otherwise fails as RenderPlacard does. Peak memory is a few bands, not the picture.
+Failure RenderPlacardInBands(const PlacardSnapshot& snapshot, const RenderView& view, int band_rows,
+                             const BandTaker& take, WorkProgress* progress = nullptr);
 
 }  // namespace marevisk

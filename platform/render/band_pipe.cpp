@@ -1,0 +1,88 @@
+#include "platform/render/band_pipe.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace marevisk {
+
+Failure PipeBands(const std::function<Failure(const BandTaker&)>& produce,
+                  const std::function<Failure(Image& band, int top)>& consume, int depth) {
+    depth = std::max(depth, 1);
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<std::pair<Image, int>> waiting;
+    std::vector<Image> spare;  // consumed bands' buffers, for the producer to fill again
+    bool produced = false, produce_failed = false;
+    Failure consumed;
+    std::exception_ptr thrown;  // by `consume`, passed on to the caller
+
+    std::thread consumer([&] {
+        for (;;) {
+            std::pair<Image, int> band;
+            {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return !waiting.empty() || produced; });
+                if (waiting.empty() || produce_failed) return;
+                band = std::move(waiting.front());
+                waiting.pop_front();
+            }
+            changed.notify_all();
+            Failure failure;
+            try {
+                failure = consume(band.first, band.second);
+            } catch (...) {
+                thrown = std::current_exception();
+                failure = ErrorCode::kTooMuchMemory;  // stands for it until it is thrown again
+            }
+            std::lock_guard lock(mutex);
+            if (failure.failed()) {
+                consumed = failure;
+                waiting.clear();
+                changed.notify_all();
+                return;
+            }
+            spare.push_back(std::move(band.first));
+        }
+    });
+
+    const BandTaker take = [&](Image& band, int top) -> Failure {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return int(waiting.size()) < depth || consumed.failed(); });
+        if (consumed.failed()) return consumed;
+        waiting.emplace_back(std::move(band), top);
+        band = Image();
+        if (!spare.empty()) {
+            band = std::move(spare.back());
+            spare.pop_back();
+        }
+        lock.unlock();
+        changed.notify_all();
+        return {};
+    };
+    Failure failure;
+    std::exception_ptr produce_threw;
+    try {
+        failure = produce(take);
+    } catch (...) {
+        produce_threw = std::current_exception();
+        failure = ErrorCode::kTooMuchMemory;
+    }
+    {
+        std::lock_guard lock(mutex);
+        produced = true;
+        produce_failed = failure.failed();
+    }
+    changed.notify_all();
+    consumer.join();
+    if (produce_threw) std::rethrow_exception(produce_threw);
+    if (thrown) std::rethrow_exception(thrown);
+    return failure.failed() ? failure : consumed;
+}
+
+}  // namespace marevisk

@@ -1,0 +1,165 @@
+#include "platform/render/band_render.h"
+
+#include <algorithm>
+
+#include "platform/codecs/picture_decoder.h"
+#include "platform/codecs/picture_format.h"
+#include "platform/codecs/picture_sink.h"
+#include "platform/render/picture_at_size.h"
+
+namespace marevisk {
+namespace {
+
+// Learns the stored size and orientation and stops the decoder before it decodes anything.
+class LayoutProbe : public PictureSink {
+  public:
+    bool declare(int w, int h, Orientation o) override {
+        width = w, height = h, orientation = o;
+        return false;
+    }
+    void wantedSize(int& w, int& h) const override { w = h = 1; }
+    void begin(int, int) override {}
+    void row(int, const Argb*) override {}
+    int width = 0, height = 0;
+    Orientation orientation;
+};
+
+bool AsStored(Orientation o) {
+    return o.code < 2 || o.code > 8;
+}
+
+// Fills bands of the output one after another, replays the record onto each and hands it on.
+class Bands {
+  public:
+    Bands(const RenderView& view, const CanvasBackground& background,
+          std::span<const RecordEntry> entries, int band_rows, const BandTaker& take,
+          WorkProgress* progress)
+        : view_(view),
+          colour_(background.colour),
+          replay_(view, entries, background),
+          band_rows_(std::max(band_rows, 1)),
+          take_(take),
+          progress_(progress) {
+        start();
+    }
+    bool stopped() const { return failure_.failed(); }
+    const Failure& failure() const { return failure_; }
+    // Output row `y` of the band being filled; all rows above `y` are final. Null when `y` is
+    // outside the output or the work has stopped.
+    Argb* rowFor(int y) {
+        while (!stopped() && top_ < view_.height && y >= top_ + band_.height) give();
+        if (stopped() || y < top_ || y >= view_.height) return nullptr;
+        return band_.row(y - top_);
+    }
+    void finish() {
+        while (!stopped() && top_ < view_.height) give();
+    }
+
+  private:
+    void start() {
+        if (top_ >= view_.height) return;
+        const int rows = std::min(band_rows_, view_.height - top_);
+        if (band_.width != view_.width || band_.height != rows ||
+            band_.pixels.size() != std::size_t(view_.width) * std::size_t(rows)) {
+            band_.width = view_.width, band_.height = rows;
+            band_.pixels.resize(std::size_t(view_.width) * std::size_t(rows));
+        }
+        std::fill(band_.pixels.begin(), band_.pixels.end(), colour_);
+    }
+    void give() {
+        if (progress_ && progress_->cancelled()) {
+            failure_ = ErrorCode::kCancelled;
+            return;
+        }
+        replay_.replayBand(band_, top_);
+        const int rows = band_.height;
+        failure_ = take_(band_, top_);
+        if (stopped()) return;
+        top_ += rows;
+        if (progress_) progress_->report(top_, view_.height);
+        start();
+    }
+
+    const RenderView& view_;
+    Argb colour_;
+    ScaledReplay replay_;
+    int band_rows_;
+    const BandTaker& take_;
+    WorkProgress* progress_;
+    Image band_;
+    int top_ = 0;
+    Failure failure_;
+};
+
+// Lays the decoded rows, top first, onto the bands.
+class BandSink : public PictureSink {
+  public:
+    BandSink(Bands& bands, int out_width, const Rect& target, Argb background)
+        : bands_(bands), out_width_(out_width), target_(target), background_(background) {}
+    bool declare(int w, int h, Orientation o) override {
+        ErrorCode error = ErrorCode::kNone;
+        straight_ = AsStored(o) && w == target_.width && h == target_.height;
+        return SizeAllowed(w, h, error);
+    }
+    void wantedSize(int& w, int& h) const override { w = target_.width, h = target_.height; }
+    void begin(int w, int h) override {
+        straight_ = straight_ && w == target_.width && h == target_.height;
+    }
+    void row(int y, const Argb* px) override {
+        // Rows come top first at the target's size (RendersInBands); anything else would be
+        // placed wrongly, so it stops the work instead.
+        if (!straight_ || y != next_) {
+            unplaceable_ = true;
+            return;
+        }
+        ++next_;
+        if (Argb* out = bands_.rowFor(target_.y + y))
+            PlaceRow(out, out_width_, target_.x, px, target_.width, background_);
+    }
+    bool anyRows() const { return next_ > 0; }
+    bool unplaceable() const { return unplaceable_; }
+
+  private:
+    Bands& bands_;
+    int out_width_;
+    Rect target_;
+    Argb background_;
+    bool straight_ = false, unplaceable_ = false;
+    int next_ = 0;
+};
+
+}  // namespace
+
+bool RendersInBands(const RenderView& view, const CanvasBackground& background) {
+    if (view.unit() || view.width <= 0 || view.height <= 0) return false;
+    if (background.place.empty()) return true;
+    if (RecognisePicture(background.source) != PictureFormat::Jpeg) return false;
+    LayoutProbe probe;
+    ErrorCode error = ErrorCode::kNone;
+    DecodePicture(background.source, probe, error);
+    const Rect target = view.map(background.place);
+    return AsStored(probe.orientation) && probe.width == target.width &&
+           probe.height == target.height;
+}
+
+Failure RenderBands(const RenderView& view, const CanvasBackground& background,
+                    std::span<const RecordEntry> entries, int band_rows, const BandTaker& take,
+                    WorkProgress* progress) {
+    if (view.width <= 0 || view.height <= 0) return {};
+    Bands bands(view, background, entries, band_rows, take, progress);
+    if (!background.place.empty()) {
+        const Rect target = view.map(background.place);
+        BandSink sink(bands, view.width, target, background.colour);
+        ErrorCode error = ErrorCode::kNone;
+        const bool decoded = DecodePicture(background.source, sink, error);
+        if (bands.stopped()) return bands.failure();
+        if (progress && progress->cancelled()) return ErrorCode::kCancelled;
+        if (sink.unplaceable()) return ErrorCode::kUnsupported;
+        if (!decoded || !sink.anyRows())
+            return error == ErrorCode::kNone ? ErrorCode::kDamaged : error;
+    }
+    bands.finish();
+    return bands.failure();
+}
+
+}  // namespace marevisk
