@@ -1,9 +1,13 @@
 #include "platform/qt/placard_render.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "platform/render/band_pipe.h"
 #include "platform/render/picture_at_size.h"
@@ -12,6 +16,23 @@ namespace marevisk {
 namespace {
 
 constexpr double kScaleWithoutPicture = 4.0;
+constexpr long long kMostBandBytes = 16LL << 20;
+
+// The canvas rows a label's letters (with their outline, shadow or emboss) may cover, first and
+// end: level text lies one line high at the top or in the middle of its rectangle; warped and
+// turned text may lie anywhere in it. Only for cutting bands beside the letters.
+std::pair<int, int> InkRows(const PlacardSnapshot::Label& label) {
+    const QRect g = label.geometry;
+    const LabelLook& look = label.look;
+    if (look.warped || look.escapement != 0 || look.text.isEmpty())
+        return {g.top(), g.bottom() + 1};
+    const QFontMetricsF m(look.font);
+    const double line = m.height();
+    const double top = look.centred ? g.top() + (g.height() - line) / 2.0 : g.top();
+    const double margin = std::max(line, double(look.font.pixelSize())) / 8.0 + 4.0;
+    return {std::max(g.top(), int(std::floor(top - margin))),
+            std::min(g.bottom() + 1, int(std::ceil(top + line + margin)))};
+}
 
 }  // namespace
 
@@ -78,9 +99,27 @@ bool RendersInBands(const PlacardSnapshot& s, const RenderView& view) {
 Failure RenderPlacardInBands(const PlacardSnapshot& s, const RenderView& view, int band_rows,
                              const BandTaker& take, WorkProgress* progress) {
     const CanvasBackground background = s.background();
+    // A title's letters are drawn whole on every band they reach, so bands are cut beside them,
+    // not through them, while a band stays within a few megabytes.
+    BandCuts cuts;
+    cuts.rows = band_rows;
+    cuts.most = int(std::clamp(kMostBandBytes / (4LL * std::max(view.width, 1)), 1LL, 1LL << 20));
+    for (const PlacardSnapshot::Label& label : s.labels) {
+        const auto [top, bottom] = InkRows(label);
+        if (top < bottom) cuts.whole.emplace_back(view.edgeY(top), view.edgeY(bottom));
+    }
+    std::sort(cuts.whole.begin(), cuts.whole.end());
+    std::vector<std::pair<int, int>> merged;
+    for (const auto& range : cuts.whole) {
+        if (!merged.empty() && range.first < merged.back().second)
+            merged.back().second = std::max(merged.back().second, range.second);
+        else
+            merged.push_back(range);
+    }
+    cuts.whole = std::move(merged);
     return PipeBands(
         [&](const BandTaker& next) {
-            return RenderBands(view, background, s.record, band_rows, next, progress);
+            return RenderBands(view, background, s.record, cuts, next, progress);
         },
         [&](Image& band, int top) {
             DrawLabelsOnBand(band, top, view, s);

@@ -36,11 +36,12 @@ void DrawLabelsOnBand(Image& band, int band_top, const RenderView& view,
 // band_render.h: no picture, or a JPEG shown upright at its own size).
 bool RendersInBands(const PlacardSnapshot& snapshot, const RenderView& view);
 
-// The pixels of RenderPlacard, handed to `take` band by band (band_rows rows each, the last one
-// shorter), top first. The picture is decoded and the record replayed on this thread while, on
-// a second one, the labels are drawn onto the bands before and `take` consumes them, so `take`
-// must touch nothing but its band and what it owns. A failure of `take` stops the work and is
-// returned; otherwise fails as RenderPlacard does. Peak memory is a few bands, not the picture.
+// The pixels of RenderPlacard, handed to `take` band by band, top first: band_rows rows each,
+// except that bands end before a title's rows or stretch over them (up to 16 MiB a band). The
+// picture is decoded and the record replayed on this thread while, on a second one, the labels are
+// drawn onto the bands before and `take` consumes them, so `take` must touch nothing but its band
+// and what it owns. A failure of `take` stops the work and is returned; otherwise fails as
+// RenderPlacard does. Peak memory is a few bands, not the picture.
 Failure RenderPlacardInBands(const PlacardSnapshot& snapshot, const RenderView& view, int band_rows,
                              const BandTaker& take, WorkProgress* progress = nullptr);
 

@@ -28,28 +28,45 @@ bool AsStored(Orientation o) {
     return o.code < 2 || o.code > 8;
 }
 
+// The end row of the band that starts at `top`.
+int BandEnd(int top, int height, const BandCuts& cuts) {
+    const int most = std::max({cuts.most, cuts.rows, 1});
+    int end = std::min(height, top + std::max(cuts.rows, 1));
+    for (const auto& [first, last] : cuts.whole) {
+        if (last - first > most || first >= end || last <= end) continue;
+        // The cut falls inside the range: end before it, or take it all in.
+        end = first > top ? first : std::min({height, last, top + most});
+    }
+    return end;
+}
+
 // Fills bands of the output one after another, replays the record onto each and hands it on.
 class Bands {
   public:
     Bands(const RenderView& view, const CanvasBackground& background,
-          std::span<const RecordEntry> entries, int band_rows, const BandTaker& take,
+          std::span<const RecordEntry> entries, const BandCuts& cuts, const BandTaker& take,
           WorkProgress* progress)
         : view_(view),
           colour_(background.colour),
           replay_(view, entries, background),
-          band_rows_(std::max(band_rows, 1)),
+          cuts_(cuts),
           take_(take),
           progress_(progress) {
         start();
     }
     bool stopped() const { return failure_.failed(); }
     const Failure& failure() const { return failure_; }
-    // Output row `y` of the band being filled; all rows above `y` are final. Null when `y` is
-    // outside the output or the work has stopped.
-    Argb* rowFor(int y) {
+    // Output row `y` of the band being filled, for a picture row to be laid on; all rows above
+    // `y` are final. Its pixels are the background colour unless `whole` (the picture row covers
+    // it all). Null when `y` is outside the output or the work has stopped.
+    Argb* rowFor(int y, bool whole) {
         while (!stopped() && top_ < view_.height && y >= top_ + band_.height) give();
         if (stopped() || y < top_ || y >= view_.height) return nullptr;
-        return band_.row(y - top_);
+        fillTo(y - top_);
+        Argb* row = band_.row(y - top_);
+        if (!whole) std::fill_n(row, band_.width, colour_);
+        ready_ = y - top_ + 1;
+        return row;
     }
     void finish() {
         while (!stopped() && top_ < view_.height) give();
@@ -58,19 +75,25 @@ class Bands {
   private:
     void start() {
         if (top_ >= view_.height) return;
-        const int rows = std::min(band_rows_, view_.height - top_);
+        const int rows = BandEnd(top_, view_.height, cuts_) - top_;
         if (band_.width != view_.width || band_.height != rows ||
             band_.pixels.size() != std::size_t(view_.width) * std::size_t(rows)) {
             band_.width = view_.width, band_.height = rows;
             band_.pixels.resize(std::size_t(view_.width) * std::size_t(rows));
         }
-        std::fill(band_.pixels.begin(), band_.pixels.end(), colour_);
+        ready_ = 0;
+    }
+    // Rows no picture row was laid on get the background colour.
+    void fillTo(int end) {
+        if (ready_ < end) std::fill(band_.row(ready_), band_.row(end), colour_);
+        ready_ = std::max(ready_, end);
     }
     void give() {
         if (progress_ && progress_->cancelled()) {
             failure_ = ErrorCode::kCancelled;
             return;
         }
+        fillTo(band_.height);
         replay_.replayBand(band_, top_);
         const int rows = band_.height;
         failure_ = take_(band_, top_);
@@ -83,11 +106,12 @@ class Bands {
     const RenderView& view_;
     Argb colour_;
     ScaledReplay replay_;
-    int band_rows_;
+    const BandCuts& cuts_;
     const BandTaker& take_;
     WorkProgress* progress_;
     Image band_;
     int top_ = 0;
+    int ready_ = 0;  // rows of the band that hold their background
     Failure failure_;
 };
 
@@ -113,7 +137,8 @@ class BandSink : public PictureSink {
             return;
         }
         ++next_;
-        if (Argb* out = bands_.rowFor(target_.y + y))
+        const bool whole = target_.x <= 0 && target_.right() >= out_width_;
+        if (Argb* out = bands_.rowFor(target_.y + y, whole))
             PlaceRow(out, out_width_, target_.x, px, target_.width, background_);
     }
     bool anyRows() const { return next_ > 0; }
@@ -143,10 +168,10 @@ bool RendersInBands(const RenderView& view, const CanvasBackground& background) 
 }
 
 Failure RenderBands(const RenderView& view, const CanvasBackground& background,
-                    std::span<const RecordEntry> entries, int band_rows, const BandTaker& take,
-                    WorkProgress* progress) {
+                    std::span<const RecordEntry> entries, const BandCuts& cuts,
+                    const BandTaker& take, WorkProgress* progress) {
     if (view.width <= 0 || view.height <= 0) return {};
-    Bands bands(view, background, entries, band_rows, take, progress);
+    Bands bands(view, background, entries, cuts, take, progress);
     if (!background.place.empty()) {
         const Rect target = view.map(background.place);
         BandSink sink(bands, view.width, target, background.colour);

@@ -3,6 +3,8 @@
 #pragma once
 #include <functional>
 #include <span>
+#include <utility>
+#include <vector>
 
 #include "platform/io/failure.h"
 #include "platform/pixels/image.h"
@@ -18,18 +20,27 @@ namespace marevisk {
 // then used for a later band. A failure stops the rendering.
 using BandTaker = std::function<Failure(Image& band, int top)>;
 
+// Where the output is cut into bands: every `rows` rows (at least 1), except that a cut never
+// falls inside one of the `whole` row ranges (first row, end row) while that range fits in `most`
+// rows: the band before it ends early, or the band stretches over it. Work done once per band
+// and row range (drawing a title) is then done once.
+struct BandCuts {
+    int rows = 32;
+    int most = 1024;
+    std::vector<std::pair<int, int>> whole;
+};
+
 // Whether RenderBands can render `background` at `view`: a scale other than 1, and either no
 // picture, or a JPEG stored upright whose own size is exactly the size of its place at `view`
 // (its rows are then decoded top first, straight at that size). Reads the picture's header only.
 bool RendersInBands(const RenderView& view, const CanvasBackground& background);
 
 // For a background that RendersInBands: the pixels PaintBackground and ReplayRecord give, handed
-// to `take` in bands of `band_rows` rows (the last one may be shorter; band_rows < 1 counts as 1),
-// top first, each as soon as its rows are decoded. Fails as DecodeInto does, before any band is
-// given; a failure of `take` is returned as it is; kCancelled when `progress` asks to stop.
-// Reports how many rows are done to `progress`.
+// to `take` band by band as `cuts` says, top first, each as soon as its rows are decoded. Fails as
+// DecodeInto does, before any band is given; a failure of `take` is returned as it is; kCancelled
+// when `progress` asks to stop. Reports how many rows are done to `progress`.
 Failure RenderBands(const RenderView& view, const CanvasBackground& background,
-                    std::span<const RecordEntry> entries, int band_rows, const BandTaker& take,
-                    WorkProgress* progress = nullptr);
+                    std::span<const RecordEntry> entries, const BandCuts& cuts,
+                    const BandTaker& take, WorkProgress* progress = nullptr);
 
 }  // namespace marevisk

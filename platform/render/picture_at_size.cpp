@@ -1,6 +1,8 @@
 #include "platform/render/picture_at_size.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "platform/codecs/picture_decoder.h"
@@ -112,7 +114,15 @@ class PlaceSink : public PictureSink {
 
 void PlaceRow(Argb* out_row, int out_width, int x, const Argb* px, int width, Argb background) {
     const int from = std::max(0, -x), to = std::min(width, out_width - x);
+    if (from >= to) return;
     Argb* dst = out_row + x;
+    // Photos are opaque: one pass to see that the row is, then one copy.
+    std::uint32_t alpha = 0xff000000u;
+    for (int i = from; i < to; ++i) alpha &= px[i].value;
+    if (alpha == 0xff000000u) {
+        std::memcpy(dst + from, px + from, std::size_t(to - from) * sizeof(Argb));
+        return;
+    }
     for (int i = from; i < to; ++i)
         dst[i] = px[i].value >= 0xff000000u ? px[i] : Over(px[i], background);
 }

@@ -5,6 +5,8 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "../window_fixture.h"
 #include "files/placard_export.h"
@@ -78,20 +80,58 @@ class PlacardBandsTest : public WindowTest {
         EXPECT_FALSE(r.failure.failed());
         return r.image;
     }
-    // The bands laid back together; checks they come top first, each `rows` high but the last.
-    static Image Banded(const PlacardSnapshot& s, const RenderView& view, int rows) {
+    // The rows each title's own pixels lie in, first and end.
+    static std::vector<std::pair<int, int>> TitleRows(const PlacardSnapshot& s,
+                                                      const RenderView& view) {
+        PlacardSnapshot bare = s;
+        bare.labels.clear();
+        const Image under = WholeRender(bare, view);
+        std::vector<std::pair<int, int>> rows;
+        for (const PlacardSnapshot::Label& label : s.labels) {
+            bare.labels = {label};
+            const Image with = WholeRender(bare, view);
+            int first = view.height, end = 0;
+            for (int y = 0; y < view.height; ++y)
+                if (!std::equal(with.row(y), with.row(y) + view.width, under.row(y)))
+                    first = std::min(first, y), end = y + 1;
+            rows.emplace_back(first, end);
+        }
+        return rows;
+    }
+    // The bands laid back together; checks they come top first and that none is cut through the
+    // letters of a title.
+    static Image Banded(const PlacardSnapshot& s, const RenderView& view, int rows,
+                        const std::vector<std::pair<int, int>>& titles) {
         Image whole(view.width, view.height, 0u);
         int next = 0;
         const Failure f = RenderPlacardInBands(s, view, rows, [&](Image& band, int top) {
             EXPECT_EQ(top, next);
             EXPECT_EQ(band.width, view.width);
-            EXPECT_EQ(band.height, std::min(rows, view.height - top));
+            EXPECT_GT(band.height, 0);
             whole.blit(band, 0, top, whole.rect());
             next = top + band.height;
+            for (const auto& [first, end] : titles)
+                EXPECT_FALSE(first < next && next < end) << "a cut through a title at " << next;
             return Failure();
         });
         EXPECT_FALSE(f.failed());
         EXPECT_EQ(next, view.height);
+        return whole;
+    }
+    // The titles drawn band by band over the rest, bands of `rows` rows cut through them.
+    static Image LabelsOnBands(const PlacardSnapshot& s, const RenderView& view, int rows) {
+        PlacardSnapshot bare = s;
+        bare.labels.clear();
+        Image whole = WholeRender(bare, view);
+        std::thread([&] {
+            for (int top = 0; top < view.height; top += rows) {
+                Image band(view.width, std::min(rows, view.height - top));
+                for (int y = 0; y < band.height; ++y)
+                    std::copy_n(whole.row(top + y), view.width, band.row(y));
+                DrawLabelsOnBand(band, top, view, s);
+                whole.blit(band, 0, top, whole.rect());
+            }
+        }).join();
         return whole;
     }
     static int Differences(const Image& a, const Image& b) {
@@ -123,8 +163,12 @@ TEST_F(PlacardBandsTest, BandsOfAnyHeightGiveTheWholeRendersPixels) {
         const RenderView view = FullQualityView(s);
         ASSERT_TRUE(RendersInBands(s, view)) << what;
         const Image whole = WholeRender(s, view);
+        const auto titles = TitleRows(s, view);
         for (const int rows : {5, 32, 333, view.height + 5})
-            EXPECT_EQ(Differences(Banded(s, view, rows), whole), 0) << what << ", " << rows;
+            EXPECT_EQ(Differences(Banded(s, view, rows, titles), whole), 0) << what << ", " << rows;
+        for (const int rows : {5, 61})
+            EXPECT_EQ(Differences(LabelsOnBands(s, view, rows), whole), 0)
+                << what << ", titles cut every " << rows;
     };
     check(TakePlacardSnapshot(preview()), "the base photograph's twin");
     PlacardSnapshot plain = TakePlacardSnapshot(preview());
@@ -164,7 +208,9 @@ TEST_F(PlacardBandsTest, AJpegExportIsTheFileTheWholeRenderGives) {
         }).join();
         ASSERT_FALSE(exported.failed());
         EXPECT_GT(progress.reports, 0);
-        if (c.banded) EXPECT_TRUE(progress.rising && progress.whole) << "rows done, to the end";
+        if (c.banded) {
+            EXPECT_TRUE(progress.rising && progress.whole) << "rows done, to the end";
+        }
         const Failure written = WriteFileThrough(path("whole.jpg"), [&](std::FILE* file) {
             return WriteJpeg(file, WholeRender(s, view), kJpegExportQuality);
         });
