@@ -12,8 +12,10 @@
 namespace marevisk {
 
 Failure PipeBands(const std::function<Failure(const BandTaker&)>& produce,
-                  const std::function<Failure(Image& band, int top)>& consume, int depth) {
-    depth = std::max(depth, 1);
+                  const std::function<Failure(Image& band, int top)>& consume,
+                  std::size_t most_waiting) {
+    const auto bytes = [](const Image& band) { return band.pixels.size() * sizeof(Argb); };
+    std::size_t waiting_bytes = 0;
     std::mutex mutex;
     std::condition_variable changed;
     std::deque<std::pair<Image, int>> waiting;
@@ -31,6 +33,7 @@ Failure PipeBands(const std::function<Failure(const BandTaker&)>& produce,
                 if (waiting.empty() || produce_failed) return;
                 band = std::move(waiting.front());
                 waiting.pop_front();
+                waiting_bytes -= bytes(band.first);
             }
             changed.notify_all();
             Failure failure;
@@ -44,6 +47,7 @@ Failure PipeBands(const std::function<Failure(const BandTaker&)>& produce,
             if (failure.failed()) {
                 consumed = failure;
                 waiting.clear();
+                waiting_bytes = 0;
                 changed.notify_all();
                 return;
             }
@@ -53,8 +57,12 @@ Failure PipeBands(const std::function<Failure(const BandTaker&)>& produce,
 
     const BandTaker take = [&](Image& band, int top) -> Failure {
         std::unique_lock lock(mutex);
-        changed.wait(lock, [&] { return int(waiting.size()) < depth || consumed.failed(); });
+        changed.wait(lock, [&] {
+            return waiting.empty() || waiting_bytes + bytes(band) <= most_waiting ||
+                   consumed.failed();
+        });
         if (consumed.failed()) return consumed;
+        waiting_bytes += bytes(band);
         waiting.emplace_back(std::move(band), top);
         band = Image();
         if (!spare.empty()) {

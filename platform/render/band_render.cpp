@@ -76,11 +76,11 @@ class Bands {
     void start() {
         if (top_ >= view_.height) return;
         const int rows = BandEnd(top_, view_.height, cuts_) - top_;
-        if (band_.width != view_.width || band_.height != rows ||
-            band_.pixels.size() != std::size_t(view_.width) * std::size_t(rows)) {
-            band_.width = view_.width, band_.height = rows;
-            band_.pixels.resize(std::size_t(view_.width) * std::size_t(rows));
-        }
+        const std::size_t size = std::size_t(view_.width) * std::size_t(rows);
+        // A buffer given back after a tall band is not kept for short ones.
+        if (band_.pixels.capacity() > 2 * size) band_.pixels = {};
+        band_.width = view_.width, band_.height = rows;
+        band_.pixels.resize(size);
         ready_ = 0;
     }
     // Rows no picture row was laid on get the background colour.

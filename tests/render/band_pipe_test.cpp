@@ -27,7 +27,7 @@ struct Producer {
 };
 
 TEST(BandPipeTest, EveryBandArrivesInOrder) {
-    for (const int depth : {1, 2, 5}) {
+    for (const std::size_t most_waiting : {std::size_t(0), std::size_t(48), std::size_t(500)}) {
         Producer producer(40);
         std::vector<int> tops;
         bool right_pixels = true;
@@ -38,22 +38,26 @@ TEST(BandPipeTest, EveryBandArrivesInOrder) {
                 right_pixels = right_pixels && band.at(3, 2) == Argb(std::uint32_t(top / 3));
                 return Failure();
             },
-            depth);
+            most_waiting);
         EXPECT_FALSE(f.failed());
-        ASSERT_EQ(tops.size(), 40u) << depth;
+        ASSERT_EQ(tops.size(), 40u) << most_waiting;
         for (int i = 0; i < 40; ++i) EXPECT_EQ(tops[std::size_t(i)], i * 3);
         EXPECT_TRUE(right_pixels);
     }
 }
 
 TEST(BandPipeTest, AFailureOnEitherSideStopsBothAndIsReturned) {
-    // The consumer refuses the fifth band: the producer hears of it and stops early.
+    // The consumer refuses the fifth band: the producer, kept at most two bands ahead, hears of
+    // it and stops early.
     Producer producer(1000);
     int consumed = 0;
-    Failure f = PipeBands(std::ref(producer), [&](Image&, int top) {
-        ++consumed;
-        return top == 12 ? Failure(ErrorCode::kSystem, 28) : Failure();
-    });
+    Failure f = PipeBands(
+        std::ref(producer),
+        [&](Image&, int top) {
+            ++consumed;
+            return top == 12 ? Failure(ErrorCode::kSystem, 28) : Failure();
+        },
+        0);
     EXPECT_EQ(f, Failure(ErrorCode::kSystem, 28));
     EXPECT_EQ(consumed, 5);
     EXPECT_EQ(producer.stopped_by, Failure(ErrorCode::kSystem, 28));
