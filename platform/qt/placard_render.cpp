@@ -38,14 +38,15 @@ std::pair<int, int> InkRows(const PlacardSnapshot::Label& label) {
 
 void DrawLabelsOnBand(Image& band, int band_top, const RenderView& view, const PlacardSnapshot& s) {
     if (s.labels.empty() || band.empty() || band.width != view.width) return;
-    // The painter is given the whole output's rows, of which only the band's are ever touched
-    // (every drawing is clipped to them): the rasteriser rounds by device coordinates (towards
-    // zero, not down), so a band must be painted in the same coordinates as the whole picture.
+    // The painter is given the output's rows from the top down to the band's last, of which only
+    // the band's are ever touched (every drawing is clipped to them): the rasteriser rounds by
+    // device coordinates (towards zero, not down), so a band must be painted in the same
+    // coordinates as the whole picture.
     const qsizetype stride = qsizetype(band.width) * 4;
     const auto first = reinterpret_cast<std::uintptr_t>(band.pixels.data());
     QImage target(
         reinterpret_cast<uchar*>(first - std::uintptr_t(band_top) * std::uintptr_t(stride)),
-        band.width, std::max(view.height, band_top + band.height), stride, QImage::Format_RGB32);
+        band.width, band_top + band.height, stride, QImage::Format_RGB32);
     const Rect rows = {0, band_top, band.width, band.height};
     QPainter p(&target);
     for (const PlacardSnapshot::Label& label : s.labels) {
