@@ -37,11 +37,11 @@ void DrawLabelsOnBand(Image& band, int band_top, const RenderView& view,
 bool RendersInBands(const PlacardSnapshot& snapshot, const RenderView& view);
 
 // The pixels of RenderPlacard, handed to `take` band by band, top first: band_rows rows each,
-// except that bands end before a title's rows or stretch over them (up to 16 MiB a band). The
-// picture is decoded and the record replayed on this thread while, on a second one, the labels are
-// drawn onto the bands before and `take` consumes them, so `take` must touch nothing but its band
-// and what it owns. A failure of `take` stops the work and is returned; otherwise fails as
-// RenderPlacard does. Peak memory is a few bands, not the picture.
+// except that bands end before a title's letters or stretch over them (up to 16 MiB a band).
+// The picture is decoded and the record replayed on a second thread while, on this one, the
+// labels are drawn onto the bands before and `take` consumes them; text is drawn on this thread,
+// as RenderPlacard draws it. A failure of `take` stops the work and is returned; otherwise fails
+// as RenderPlacard does. Peak memory is a few bands, not the picture.
 Failure RenderPlacardInBands(const PlacardSnapshot& snapshot, const RenderView& view, int band_rows,
                              const BandTaker& take, WorkProgress* progress = nullptr);
 

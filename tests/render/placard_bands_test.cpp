@@ -98,22 +98,25 @@ class PlacardBandsTest : public WindowTest {
         }
         return rows;
     }
-    // The bands laid back together; checks they come top first and that none is cut through the
-    // letters of a title.
+    // The bands laid back together, made off the window's thread as exports are; checks they come
+    // top first and that none is cut through the letters of a title.
     static Image Banded(const PlacardSnapshot& s, const RenderView& view, int rows,
                         const std::vector<std::pair<int, int>>& titles) {
         Image whole(view.width, view.height, 0u);
         int next = 0;
-        const Failure f = RenderPlacardInBands(s, view, rows, [&](Image& band, int top) {
-            EXPECT_EQ(top, next);
-            EXPECT_EQ(band.width, view.width);
-            EXPECT_GT(band.height, 0);
-            whole.blit(band, 0, top, whole.rect());
-            next = top + band.height;
-            for (const auto& [first, end] : titles)
-                EXPECT_FALSE(first < next && next < end) << "a cut through a title at " << next;
-            return Failure();
-        });
+        Failure f;
+        std::thread([&] {
+            f = RenderPlacardInBands(s, view, rows, [&](Image& band, int top) {
+                EXPECT_EQ(top, next);
+                EXPECT_EQ(band.width, view.width);
+                EXPECT_GT(band.height, 0);
+                whole.blit(band, 0, top, whole.rect());
+                next = top + band.height;
+                for (const auto& [first, end] : titles)
+                    EXPECT_FALSE(first < next && next < end) << "a cut through a title at " << next;
+                return Failure();
+            });
+        }).join();
         EXPECT_FALSE(f.failed());
         EXPECT_EQ(next, view.height);
         return whole;
