@@ -56,14 +56,20 @@ class Bands {
     }
     bool stopped() const { return failure_.failed(); }
     const Failure& failure() const { return failure_; }
-    // Output row `y` of the band being filled, for a picture row to be laid on; all rows above
-    // `y` are final. Its pixels are the background colour unless `whole` (the picture row covers
-    // it all). Null when `y` is outside the output or the work has stopped.
-    Argb* rowFor(int y, bool whole) {
+    // Output row `y` of the band being filled, once all rows above it are final; the rows above
+    // it in the band that no picture row reached get the background colour. Null when `y` is
+    // outside the output or the work has stopped.
+    Argb* rowAt(int y) {
         while (!stopped() && top_ < view_.height && y >= top_ + band_.height) give();
         if (stopped() || y < top_ || y >= view_.height) return nullptr;
         fillTo(y - top_);
-        Argb* row = band_.row(y - top_);
+        return band_.row(y - top_);
+    }
+    // The same, for a picture row to be laid on, which counts it as done: its pixels are the
+    // background colour unless `whole` (the picture row covers it all).
+    Argb* rowFor(int y, bool whole) {
+        Argb* row = rowAt(y);
+        if (!row) return nullptr;
         if (!whole) std::fill_n(row, band_.width, colour_);
         ready_ = y - top_ + 1;
         return row;
@@ -128,6 +134,12 @@ class BandSink : public PictureSink {
     void wantedSize(int& w, int& h) const override { w = target_.width, h = target_.height; }
     void begin(int w, int h) override {
         straight_ = straight_ && w == target_.width && h == target_.height;
+    }
+    // A picture row that fills output rows exactly is decoded straight into its band.
+    Argb* rowTarget(int y) override {
+        if (!straight_ || y != next_ || target_.x != 0 || target_.width != out_width_)
+            return nullptr;
+        return bands_.rowAt(target_.y + y);
     }
     void row(int y, const Argb* px) override {
         // Rows come top first at the target's size (RendersInBands); anything else would be

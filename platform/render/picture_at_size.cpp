@@ -120,7 +120,7 @@ void PlaceRow(Argb* out_row, int out_width, int x, const Argb* px, int width, Ar
     std::uint32_t alpha = 0xff000000u;
     for (int i = from; i < to; ++i) alpha &= px[i].value;
     if (alpha == 0xff000000u) {
-        std::memcpy(dst + from, px + from, std::size_t(to - from) * sizeof(Argb));
+        if (dst != px) std::memcpy(dst + from, px + from, std::size_t(to - from) * sizeof(Argb));
         return;
     }
     for (int i = from; i < to; ++i)
