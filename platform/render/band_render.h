@@ -21,9 +21,9 @@ namespace marevisk {
 using BandTaker = std::function<Failure(Image& band, int top)>;
 
 // Where the output is cut into bands: every `rows` rows (at least 1), except that a cut never
-// falls inside one of the `whole` row ranges (first row, end row) while that range fits in `most`
-// rows: the band before it ends early, or the band stretches over it. Work done once per band
-// and row range (drawing a title) is then done once.
+// falls inside one of the `whole` row ranges (first row, end row; in order, apart) while that
+// range fits in `most` rows: the band before it ends early, or the band stretches over it. Work
+// done once per band and row range (drawing a title) is then done once.
 struct BandCuts {
     int rows = 32;
     int most = 1024;
