@@ -1,8 +1,10 @@
-// Any bytes, as the preview takes a picture file: recognised, decoded and shrunk to fit.
+// Any bytes, as the preview takes a picture file: recognised, decoded and shrunk to fit; and
+// decoded once more into a sink that checks the decoders keep to the sink contract.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "fuzz/checked_sink.h"
 #include "platform/codecs/picture_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -11,5 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (p.ok() && (p.image.width > 288 || p.image.height > 416 || p.place.right() > 288 ||
                    p.place.bottom() > 416 || p.place.x < 0 || p.place.y < 0))
         __builtin_trap();  // a picture must always fit the preview
+    marevisk::fuzz::CheckedSink checked;
+    marevisk::ErrorCode error = marevisk::ErrorCode::kNone;
+    marevisk::DecodePicture(std::string_view(reinterpret_cast<const char*>(data), size), checked,
+                            error);
     return 0;
 }

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <csetjmp>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -140,23 +139,23 @@ bool Run(Job& job, Bytes data, PictureSink& sink, ErrorCode& error) {
     jpeg_start_decompress(&cinfo);
     const int w = int(cinfo.output_width), h = int(cinfo.output_height);
     sink.begin(w, h);
-    job.raw->resize(std::size_t(w) * 4);
+    if (cmyk) job.raw->resize(std::size_t(w) * 4);
     job.line->resize(std::size_t(w));
     const bool inverted = cmyk && cinfo.saw_Adobe_marker;
     while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = job.raw->data();
         const int y = int(cinfo.output_scanline);
+        // B, G, R, A bytes are the pixels 0xAARRGGBB: they go straight where the sink wants them.
+        Argb* out = cmyk ? nullptr : sink.rowTarget(y);
+        if (!out) out = job.line->data();
+        JSAMPROW row = cmyk ? job.raw->data() : reinterpret_cast<JSAMPROW>(out);
         if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) break;
-        const JSAMPLE* s = job.raw->data();
-        Argb* out = job.line->data();
         if (cmyk) {
+            const JSAMPLE* s = job.raw->data();
             for (int x = 0; x < w; ++x, s += 4) {
                 int c = s[0], m = s[1], ye = s[2], kk = s[3];
                 if (!inverted) c = 255 - c, m = 255 - m, ye = 255 - ye, kk = 255 - kk;
                 out[x] = MakeArgb(c * kk / 255, m * kk / 255, ye * kk / 255);
             }
-        } else {
-            std::memcpy(out, s, std::size_t(w) * 4);  // B, G, R, A bytes: 0xAARRGGBB
         }
         sink.row(y, out);
         ++job.rows_done;

@@ -24,6 +24,11 @@ class PictureSink {
     virtual void begin(int width, int height) = 0;
     // One stored row, top row 0, each row at most once, in any order.
     virtual void row(int y, const Argb* pixels) = 0;
+    // Asked just before row `y` by decoders that make rows of Argb: memory for the row's `width`
+    // pixels (as given to begin) that the decoder may write the row into and then pass to row,
+    // sparing a copy; null to let the decoder use its own. The row may stay unfinished there when
+    // the picture ends early, so it counts only once row has been called.
+    virtual Argb* rowTarget(int /*y*/) { return nullptr; }
 };
 
 // Checks a declared size against the limits; sets `error` when refused.

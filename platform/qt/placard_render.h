@@ -7,6 +7,7 @@
 #include "platform/pixels/image.h"
 #include "platform/qt/placard_snapshot.h"
 #include "platform/render/background_cache.h"
+#include "platform/render/band_render.h"
 #include "platform/render/render_view.h"
 #include "platform/render/work_progress.h"
 
@@ -28,5 +29,23 @@ struct RenderedPlacard {
 RenderedPlacard RenderPlacard(const PlacardSnapshot& snapshot, const RenderView& view,
                               WorkProgress* progress = nullptr,
                               BackgroundCache* backgrounds = nullptr);
+
+// Draws the shown labels onto `band`, which holds the output rows from `band_top` on: exactly
+// what those rows get when the labels are drawn onto the whole output.
+void DrawLabelsOnBand(Image& band, int band_top, const RenderView& view,
+                      const PlacardSnapshot& snapshot);
+
+// Whether RenderPlacardInBands can render `snapshot` at `view` (see RendersInBands of
+// band_render.h: no picture, or a JPEG shown upright at its own size).
+bool RendersInBands(const PlacardSnapshot& snapshot, const RenderView& view);
+
+// The pixels of RenderPlacard, handed to `take` band by band, top first: band_rows rows each,
+// except that bands end before a title's letters or stretch over them (up to 16 MiB a band).
+// The picture is decoded and the record replayed on a second thread while, on this one, the
+// labels are drawn onto the bands before and `take` consumes them; text is drawn on this thread,
+// as RenderPlacard draws it. A failure of `take` stops the work and is returned; otherwise fails
+// as RenderPlacard does. Peak memory is a few bands, not the picture.
+Failure RenderPlacardInBands(const PlacardSnapshot& snapshot, const RenderView& view, int band_rows,
+                             const BandTaker& take, WorkProgress* progress = nullptr);
 
 }  // namespace marevisk

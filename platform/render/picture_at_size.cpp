@@ -1,6 +1,8 @@
 #include "platform/render/picture_at_size.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "platform/codecs/picture_decoder.h"
@@ -72,10 +74,7 @@ class PlaceSink : public PictureSink {
             // As stored: the row lands on one output row.
             const int oy = target_.y + y;
             if (oy < 0 || oy >= out_.height) return;
-            const int from = std::max(0, -target_.x), to = std::min(w_, out_.width - target_.x);
-            Argb* dst = out_.row(oy) + target_.x;
-            for (int x = from; x < to; ++x)
-                dst[x] = px[x].value >= 0xff000000u ? px[x] : Over(px[x], background_);
+            PlaceRow(out_.row(oy), out_.width, target_.x, px, w_, background_);
             return;
         }
         for (int x = 0; x < w_; ++x) {
@@ -112,6 +111,21 @@ class PlaceSink : public PictureSink {
 };
 
 }  // namespace
+
+void PlaceRow(Argb* out_row, int out_width, int x, const Argb* px, int width, Argb background) {
+    const int from = std::max(0, -x), to = std::min(width, out_width - x);
+    if (from >= to) return;
+    Argb* dst = out_row + x;
+    // Photos are opaque: one pass to see that the row is, then one copy.
+    std::uint32_t alpha = 0xff000000u;
+    for (int i = from; i < to; ++i) alpha &= px[i].value;
+    if (alpha == 0xff000000u) {
+        if (dst != px) std::memcpy(dst + from, px + from, std::size_t(to - from) * sizeof(Argb));
+        return;
+    }
+    for (int i = from; i < to; ++i)
+        dst[i] = px[i].value >= 0xff000000u ? px[i] : Over(px[i], background);
+}
 
 bool PictureSize(Bytes data, int& width, int& height) {
     SizeProbe probe;

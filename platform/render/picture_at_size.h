@@ -12,6 +12,12 @@ namespace marevisk {
 // The upright size of the picture in `data`, from its header only. False when it is no picture.
 bool PictureSize(Bytes data, int& width, int& height);
 
+// Lays one decoded row of `width` pixels onto an output row of `out_width` pixels with its first
+// pixel at column `x`, clipped; transparent parts over `background`. The rows of a picture drawn
+// at its own size, upright as stored, are placed so. The row may already lie in place
+// (px == out_row + x).
+void PlaceRow(Argb* out_row, int out_width, int x, const Argb* px, int width, Argb background);
+
 // Decodes `data` turned upright and scaled to exactly target.width x target.height, and writes it
 // into `out` with its top-left corner at (target.x, target.y), clipped to `out`. Transparent parts
 // are laid over `background`. Reduction averages areas; enlargement takes the source pixel under

@@ -42,7 +42,6 @@ Failure PaintBackground(Image& out, const RenderView& view, const CanvasBackgrou
 
 void ReplayRecord(Image& out, const RenderView& view, std::span<const RecordEntry> entries,
                   const CanvasBackground& background, WorkProgress* progress) {
-    const long long total = (long long)entries.size();
     if (view.unit()) {
         const Rect place = {background.place.x - view.origin_x, background.place.y - view.origin_y,
                             background.place.width, background.place.height};
@@ -59,44 +58,76 @@ void ReplayRecord(Image& out, const RenderView& view, std::span<const RecordEntr
         }
         return;
     }
-    // The last restore over every canvas pixel.
-    const int cw = background.canvas_w, ch = background.canvas_h;
-    std::vector<int> last(std::size_t(cw) * std::size_t(ch), -1);
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (IsLine(entries[i])) continue;
-        const Rect r = entries[i].area.intersected({0, 0, cw, ch});
-        for (int y = r.y; y < r.bottom(); ++y)
-            std::fill_n(last.begin() + std::ptrdiff_t(y) * cw + r.x, r.width, int(i));
-    }
-    const std::vector<int> columns = CellsAlong(
-        out.width, cw, [](const RenderView& v, int c) { return v.edgeX(c); }, view);
-    const std::vector<int> rows = CellsAlong(
-        out.height, ch, [](const RenderView& v, int c) { return v.edgeY(c); }, view);
-    RestoreMask mask{&last, &columns, &rows, cw, 0};
-    // Lines after the last restore are kept off nothing.
-    std::size_t last_restore = 0;
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        if (!IsLine(entries[i])) last_restore = i;
+    const ScaledReplay replay(view, entries, background);
     // Every operation acts on each pixel alone, so the upper and the lower half of the picture
     // can be replayed at the same time, each in record order.
-    const auto replay_rows = [&](int first_row, int end_row, WorkProgress* report) {
-        RestoreMask band_mask = mask;
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            if (!IsLine(entries[i])) continue;
-            if ((i & 255) == 0 && progress) {
-                if (progress->cancelled()) return;
-                if (report) report->report((long long)i, total);
-            }
-            band_mask.entry = int(i);
-            DrawScaledLine(out, view, entries[i], i > last_restore ? nullptr : &band_mask,
-                           first_row, end_row);
-        }
-    };
     const int half = out.height / 2;
-    if (entries.size() < 64 || half < 256) return replay_rows(0, out.height, progress);
-    std::thread lower(replay_rows, half, out.height, nullptr);
-    replay_rows(0, half, progress);
+    if (entries.size() < 64 || half < 256) return replay.replayRows(out, 0, out.height, progress);
+    std::thread lower([&] { replay.replayRows(out, half, out.height, nullptr, progress); });
+    replay.replayRows(out, 0, half, progress);
     lower.join();
+}
+
+ScaledReplay::ScaledReplay(const RenderView& view, std::span<const RecordEntry> entries,
+                           const CanvasBackground& background)
+    : view_(view), entries_(entries), canvas_w_(background.canvas_w) {
+    // The last restore over every canvas pixel.
+    const int cw = background.canvas_w, ch = background.canvas_h;
+    last_.assign(std::size_t(std::max(cw, 0)) * std::size_t(std::max(ch, 0)), -1);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (IsLine(entries[i])) continue;
+        last_restore_ = i;
+        const Rect r = entries[i].area.intersected({0, 0, cw, ch});
+        for (int y = r.y; y < r.bottom(); ++y)
+            std::fill_n(last_.begin() + std::ptrdiff_t(y) * cw + r.x, r.width, int(i));
+    }
+    columns_ = CellsAlong(
+        view.width, cw, [](const RenderView& v, int c) { return v.edgeX(c); }, view);
+    rows_ = CellsAlong(
+        view.height, ch, [](const RenderView& v, int c) { return v.edgeY(c); }, view);
+    // The output rows each line may reach, with room for the pen and for ends carried past the
+    // output's edges; only for passing over lines quickly.
+    reach_.resize(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const RecordEntry& e = entries[i];
+        if (!IsLine(e)) continue;
+        const double r = std::max(e.pen.width, 1) * view.lineScale() + 8.0;
+        const double a = (double(e.y1) + 0.5 - view.origin_y) * view.sy,
+                     b = (double(e.y2) + 0.5 - view.origin_y) * view.sy;
+        reach_[i] = {std::max(-1.0, std::min(a, b) - r),
+                     std::min(double(view.height) + 1.0, std::max(a, b) + r)};
+    }
+}
+
+void ScaledReplay::replayRows(Image& out, int first_row, int end_row, WorkProgress* report,
+                              WorkProgress* cancel) const {
+    if (!cancel) cancel = report;
+    const long long total = (long long)entries_.size();
+    RestoreMask mask{&last_, &columns_, &rows_, canvas_w_, 0};
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (!IsLine(entries_[i])) continue;
+        if ((i & 255) == 0) {
+            if (cancel && cancel->cancelled()) return;
+            if (report) report->report((long long)i, total);
+        }
+        if (reach_[i].second < first_row || reach_[i].first >= end_row) continue;
+        mask.entry = int(i);
+        // Lines after the last restore are kept off nothing.
+        DrawScaledLine(out, view_, entries_[i], i > last_restore_ ? nullptr : &mask, first_row,
+                       end_row);
+    }
+}
+
+void ScaledReplay::replayBand(Image& band, int band_top) const {
+    RestoreMask mask{&last_, &columns_, &rows_, canvas_w_, 0};
+    const int end_row = band_top + band.height;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (!IsLine(entries_[i])) continue;
+        if (reach_[i].second < band_top || reach_[i].first >= end_row) continue;
+        mask.entry = int(i);
+        DrawScaledLineOnBand(band, band_top, view_, entries_[i],
+                             i > last_restore_ ? nullptr : &mask);
+    }
 }
 
 void ReplayRecordRestoring(Image& out, const RenderView& view, std::span<const RecordEntry> entries,

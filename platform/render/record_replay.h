@@ -1,6 +1,8 @@
 // A canvas drawn again from its background and its record, at its own size or any other.
 #pragma once
 #include <span>
+#include <utility>
+#include <vector>
 
 #include "platform/codecs/byte_reader.h"
 #include "platform/io/failure.h"
@@ -33,6 +35,30 @@ Failure PaintBackground(Image& out, const RenderView& view, const CanvasBackgrou
 //   the restores would, without a second copy of the scaled background.
 void ReplayRecord(Image& out, const RenderView& view, std::span<const RecordEntry> entries,
                   const CanvasBackground& background, WorkProgress* progress = nullptr);
+
+// The record replayed at a scale other than 1 (as ReplayRecord does it), onto the whole output or
+// onto bands of it one after another: which restore last repaints each canvas pixel is worked
+// out once. Lines are kept off the pixels a later restore repaints.
+class ScaledReplay {
+  public:
+    ScaledReplay(const RenderView& view, std::span<const RecordEntry> entries,
+                 const CanvasBackground& background);
+    // Onto `out` (the whole output), rows first_row .. end_row - 1 only. Stops early when
+    // `cancel` (or else `report`) is cancelled; reports how many entries are done to `report`.
+    void replayRows(Image& out, int first_row, int end_row, WorkProgress* report,
+                    WorkProgress* cancel = nullptr) const;
+    // Onto `band` (view.width wide), which holds the output rows from `band_top` on with their
+    // background in place: the same pixels as those rows get from replaying onto the whole output.
+    void replayBand(Image& band, int band_top) const;
+
+  private:
+    RenderView view_;
+    std::span<const RecordEntry> entries_;
+    int canvas_w_ = 0;
+    std::size_t last_restore_ = 0;
+    std::vector<int> last_, columns_, rows_;
+    std::vector<std::pair<double, double>> reach_;  // per line: output rows it may touch
+};
 
 // The same at any scale by replaying restores from `background_at_view` (the output of
 // PaintBackground), for checking the masked replay against the plain one.

@@ -31,10 +31,10 @@ void Limit(double a, double b, double lo, double hi, double& from, double& to) {
     from = std::max(from, u1), to = std::min(to, u2);
 }
 
-}  // namespace
-
-void DrawScaledLine(Image& out, const RenderView& view, const RecordEntry& line,
-                    const RestoreMask* mask, int first_row, int end_row) {
+// `out` holds the output rows from `out_top` on; the line is placed on an output of
+// full_w x full_h, whatever part of it `out` holds, so that the pixels never depend on the part.
+void DrawRows(Image& out, int out_top, int full_w, int full_h, const RenderView& view,
+              const RecordEntry& line, const RestoreMask* mask, int first_row, int end_row) {
     if (out.empty() || (line.x1 == line.x2 && line.y1 == line.y2)) return;
     const int mode = std::clamp(line.pen.mode, 0, 15);
     const Argb pen = ArgbFromColour(line.pen.colour);
@@ -44,7 +44,7 @@ void DrawScaledLine(Image& out, const RenderView& view, const RecordEntry& line,
     const auto my = [&](long long y) { return (double(y) + 0.5 - view.origin_y) * view.sy - 0.5; };
     double ax = mx(line.x1), ay = my(line.y1), bx = mx(line.x2), by = my(line.y2);
     const double dx0 = bx - ax, dy0 = by - ay;
-    if (!ClipToBox(ax, ay, bx, by, -r - 2, -r - 2, out.width + r + 2, out.height + r + 2)) return;
+    if (!ClipToBox(ax, ay, bx, by, -r - 2, -r - 2, full_w + r + 2, full_h + r + 2)) return;
     // Ends cut away by the clip are no ends: keep the band square there by extending the segment
     // well past the box, in the original direction.
     const double len0 = std::hypot(dx0, dy0);
@@ -55,9 +55,9 @@ void DrawScaledLine(Image& out, const RenderView& view, const RecordEntry& line,
 
     const double dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy, len = std::sqrt(len2);
     const double rr = r * r + 1e-9;
-    const int top = std::max({0, first_row, int(std::ceil(std::min(ay, by) - r - 1e-9))});
-    const int bottom =
-        std::min({out.height - 1, end_row - 1, int(std::floor(std::max(ay, by) + r + 1e-9))});
+    const int top = std::max({0, out_top, first_row, int(std::ceil(std::min(ay, by) - r - 1e-9))});
+    const int bottom = std::min({full_h - 1, out_top + out.height - 1, end_row - 1,
+                                 int(std::floor(std::max(ay, by) + r + 1e-9))});
     for (int y = top; y <= bottom; ++y) {
         Span span;
         for (const auto& [cx, cy] : {std::pair{ax, ay}, std::pair{bx, by}}) {
@@ -77,9 +77,9 @@ void DrawScaledLine(Image& out, const RenderView& view, const RecordEntry& line,
         }
         if (span.lo > span.hi) continue;
         const int left = std::max(0, int(std::ceil(span.lo - 1e-9)));
-        const int right = std::min(out.width - 1, int(std::floor(span.hi + 1e-9)));
+        const int right = std::min(full_w - 1, int(std::floor(span.hi + 1e-9)));
         if (left > right) continue;
-        Argb* row = out.row(y);
+        Argb* row = out.row(y - out_top);
         if (mask) {
             for (int x = left; x <= right; ++x)
                 if (mask->keeps(x, y)) row[x] = ApplyRasterOp(mode, row[x], pen);
@@ -92,6 +92,20 @@ void DrawScaledLine(Image& out, const RenderView& view, const RecordEntry& line,
             for (int x = left; x <= right; ++x) row[x] = ApplyRasterOp(mode, row[x], pen);
         }
     }
+}
+
+}  // namespace
+
+void DrawScaledLine(Image& out, const RenderView& view, const RecordEntry& line,
+                    const RestoreMask* mask, int first_row, int end_row) {
+    DrawRows(out, 0, out.width, out.height, view, line, mask, first_row, end_row);
+}
+
+void DrawScaledLineOnBand(Image& band, int band_top, const RenderView& view,
+                          const RecordEntry& line, const RestoreMask* mask) {
+    if (band.width != view.width) return;
+    DrawRows(band, band_top, view.width, view.height, view, line, mask, band_top,
+             band_top + band.height);
 }
 
 }  // namespace marevisk

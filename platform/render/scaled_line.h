@@ -31,4 +31,10 @@ struct RestoreMask {
 void DrawScaledLine(Image& out, const RenderView& view, const RecordEntry& line,
                     const RestoreMask* mask = nullptr, int first_row = 0, int end_row = 1 << 30);
 
+// The same onto one band of the output: `band` (view.width wide) holds the output rows from
+// `band_top` on. The line is placed on the whole output (view.width x view.height), so bands
+// drawn one by one give exactly the pixels of drawing onto the whole output at once.
+void DrawScaledLineOnBand(Image& band, int band_top, const RenderView& view,
+                          const RecordEntry& line, const RestoreMask* mask = nullptr);
+
 }  // namespace marevisk

@@ -1,5 +1,5 @@
-// The record of a canvas replayed over its background gives the canvas's pixels again, and stays
-// as long as what is visible.
+// The record of a canvas replayed over its background gives the canvas's pixels again, at any
+// scale and band by band, and stays as long as what is visible.
 #include "platform/render/composition_record.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +8,9 @@
 
 #include "platform/pixels/line_raster.h"
 #include "platform/pixels/raster_op.h"
+#include "platform/render/band_render.h"
 #include "platform/render/record_replay.h"
+#include "tests/fixtures/picture_maker.h"
 
 namespace marevisk {
 namespace {
@@ -116,6 +118,53 @@ TEST_P(ReplayTest, ScaledLinesKeptOffLaterRestoresEqualReplayingTheRestores) {
         ReplayRecord(masked, view, entries, canvas.background());
         ReplayRecordRestoring(restoring, view, entries, background);
         EXPECT_EQ(masked.pixels, restoring.pixels) << view.sx;
+    }
+}
+
+// Band by band (as exports are encoded while they are made) the picture decoded at its own size
+// and the record replayed give the whole render's pixels, whatever the cuts; the cuts keep clear
+// of the ranges asked for.
+TEST_P(ReplayTest, BandsGiveTheWholeRendersPixels) {
+    PlainCanvas canvas;
+    BusyUse(canvas, GetParam());
+    const std::vector<RecordEntry> entries = canvas.record.entries();
+    Image photo(500, 750);  // the picture at 2.5 times its drawn size
+    for (int y = 0; y < photo.height; ++y)
+        for (int x = 0; x < photo.width; ++x)
+            photo.row(y)[x] = MakeArgb(x % 256, (y * 3) % 256, (x ^ y) % 256);
+    const std::string jpeg = fixtures::MakeJpeg(photo);
+    CanvasBackground background = canvas.background();
+    background.source = jpeg;
+    BandCuts plain, around;
+    plain.rows = 7;
+    around.rows = 32;
+    around.most = 150;
+    around.whole = {{100, 230}, {240, 600}, {700, 705}};  // the second one is too tall to keep
+    for (const RenderView& view :
+         {RenderView{30, 40, 2.5, 2.5, 500, 750}, RenderView{0, 0, 2.5, 2.5, 720, 1040}}) {
+        ASSERT_TRUE(RendersInBands(view, background));
+        Image whole;
+        ASSERT_FALSE(PaintBackground(whole, view, background).failed());
+        ReplayRecord(whole, view, entries, background);
+        for (const BandCuts& cuts : {plain, around}) {
+            Image bands(view.width, view.height, 0u);
+            int next = 0;
+            const Failure f =
+                RenderBands(view, background, entries, cuts, [&](Image& band, int top) {
+                    EXPECT_EQ(top, next);
+                    EXPECT_LE(band.height, std::max(cuts.rows, cuts.most));
+                    bands.blit(band, 0, top, bands.rect());
+                    next = top + band.height;
+                    for (const auto& [first, end] : cuts.whole)
+                        EXPECT_FALSE(end - first <= cuts.most && first < next && next < end)
+                            << next;
+                    band = Image();  // the renderer must make do without the buffer
+                    return Failure();
+                });
+            EXPECT_FALSE(f.failed());
+            EXPECT_EQ(next, view.height);
+            EXPECT_TRUE(bands.pixels == whole.pixels) << view.width << ", " << cuts.rows;
+        }
     }
 }
 

@@ -1,0 +1,248 @@
+// The placard rendered a band of rows at a time (as large JPEG exports are made) against the
+// whole picture at once: the same pixels at every band height, with strokes, traces and titles
+// across the seams; and a JPEG export is the very file the whole picture gives.
+#include <QDir>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "../window_fixture.h"
+#include "files/placard_export.h"
+#include "platform/codecs/jpeg_writer.h"
+#include "platform/io/whole_file.h"
+#include "platform/qt/edit_box.h"
+#include "platform/qt/placard_render.h"
+#include "platform/qt/transparent_label.h"
+#include "tests/fixtures/picture_maker.h"
+
+namespace marevisk::testing {
+namespace {
+
+// Counts its reports, and asks to stop once it has been told `stop_after` of them.
+class CountingProgress : public WorkProgress {
+  public:
+    explicit CountingProgress(int stop_after = -1) : stop_after_(stop_after) {}
+    bool cancelled() const override { return stop_after_ >= 0 && reports >= stop_after_; }
+    void report(long long done, long long total) override {
+        ++reports;
+        rising = rising && done >= last;
+        last = done;
+        whole = done == total;
+    }
+    int reports = 0;
+    long long last = 0;
+    bool rising = true, whole = false;
+
+  private:
+    int stop_after_;
+};
+
+class PlacardBandsTest : public WindowTest {
+  protected:
+    QWindow* win() { return window_->widget()->windowHandle(); }
+    QPoint inWindow(int x, int y) { return preview().mapTo(window_->widget(), QPoint(x, y)); }
+    void stroke(std::initializer_list<QPoint> points) {
+        auto it = points.begin();
+        QTest::mousePress(win(), Qt::RightButton, {}, inWindow(it->x(), it->y()));
+        for (++it; it != points.end(); ++it) QTest::mouseMove(win(), inWindow(it->x(), it->y()));
+        const QPoint last = *(points.end() - 1);
+        QTest::mouseRelease(win(), Qt::RightButton, {}, inWindow(last.x(), last.y()));
+    }
+    void stamp(const QString& text) {
+        auto& edit = control<EditBox>("编辑框6");
+        edit.clear();
+        Type(&edit, text);
+        QTest::mouseClick(&control("按钮5"), Qt::LeftButton);
+    }
+    // Strokes, a trace and titles with every effect, some on the sheet, some over the strokes.
+    void busyUse() {
+        stroke({{30, 60}, {250, 330}, {60, 380}, {200, 90}});
+        stamp("芯片AB");
+        Type(&control("编辑框5"), "Seam 举牌");
+        Type(&control("编辑框4"), "second");
+        auto& first = control<TransparentLabel>("透明标签7");
+        first.setEffect(TextEffect::kOutline);
+        first.setOnSheet(true);
+        auto& second = control<TransparentLabel>("透明标签1");
+        second.setEffect(TextEffect::kShadow);
+        second.setTextColour(Colour(0x00ff00));
+        second.setLeft(40);
+        second.setTop(200);  // over the stroke: wiped under it
+        stroke({{10, 250}, {270, 240}});
+    }
+    // The whole picture at once, as exports render it: off the window's thread (text drawn on
+    // the window's thread may differ in its edges).
+    static Image WholeRender(const PlacardSnapshot& s, const RenderView& view) {
+        RenderedPlacard r;
+        std::thread([&] { r = RenderPlacard(s, view); }).join();
+        EXPECT_FALSE(r.failure.failed());
+        return r.image;
+    }
+    // The rows each title's own pixels lie in, first and end.
+    static std::vector<std::pair<int, int>> TitleRows(const PlacardSnapshot& s,
+                                                      const RenderView& view) {
+        PlacardSnapshot bare = s;
+        bare.labels.clear();
+        const Image under = WholeRender(bare, view);
+        std::vector<std::pair<int, int>> rows;
+        for (const PlacardSnapshot::Label& label : s.labels) {
+            bare.labels = {label};
+            const Image with = WholeRender(bare, view);
+            int first = view.height, end = 0;
+            for (int y = 0; y < view.height; ++y)
+                if (!std::equal(with.row(y), with.row(y) + view.width, under.row(y)))
+                    first = std::min(first, y), end = y + 1;
+            rows.emplace_back(first, end);
+        }
+        return rows;
+    }
+    // The bands laid back together, made off the window's thread as exports are; checks they come
+    // top first and that none is cut through the letters of a title.
+    static Image Banded(const PlacardSnapshot& s, const RenderView& view, int rows,
+                        const std::vector<std::pair<int, int>>& titles) {
+        Image whole(view.width, view.height, 0u);
+        int next = 0;
+        Failure f;
+        std::thread([&] {
+            f = RenderPlacardInBands(s, view, rows, [&](Image& band, int top) {
+                EXPECT_EQ(top, next);
+                EXPECT_EQ(band.width, view.width);
+                EXPECT_GT(band.height, 0);
+                whole.blit(band, 0, top, whole.rect());
+                next = top + band.height;
+                for (const auto& [first, end] : titles)
+                    EXPECT_FALSE(first < next && next < end) << "a cut through a title at " << next;
+                return Failure();
+            });
+        }).join();
+        EXPECT_FALSE(f.failed());
+        EXPECT_EQ(next, view.height);
+        return whole;
+    }
+    // The titles drawn band by band over the rest, bands of `rows` rows cut through them.
+    static Image LabelsOnBands(const PlacardSnapshot& s, const RenderView& view, int rows) {
+        PlacardSnapshot bare = s;
+        bare.labels.clear();
+        Image whole = WholeRender(bare, view);
+        std::thread([&] {
+            for (int top = 0; top < view.height; top += rows) {
+                Image band(view.width, std::min(rows, view.height - top));
+                for (int y = 0; y < band.height; ++y)
+                    std::copy_n(whole.row(top + y), view.width, band.row(y));
+                DrawLabelsOnBand(band, top, view, s);
+                whole.blit(band, 0, top, whole.rect());
+            }
+        }).join();
+        return whole;
+    }
+    static int Differences(const Image& a, const Image& b) {
+        if (a.width != b.width || a.height != b.height) return -1;
+        int n = 0;
+        for (std::size_t i = 0; i < a.pixels.size(); ++i) n += a.pixels[i] != b.pixels[i];
+        return n;
+    }
+    static std::string Photo(int w, int h, int orientation = 0) {
+        Image photo(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                photo.row(y)[x] = MakeArgb(x * 255 / w, 90 + (x ^ y) % 60, y * 255 / h);
+        return fixtures::MakeJpeg(photo, {.orientation = orientation});
+    }
+    void importPicture(const std::string& bytes) {
+        ASSERT_FALSE(preview().setBackgroundPicture(bytes).failed());
+    }
+    std::string path(const char* name) const { return dir_.filePath(name).toStdString(); }
+    QStringList files() const {
+        return QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+    QTemporaryDir dir_;
+};
+
+TEST_F(PlacardBandsTest, BandsOfAnyHeightGiveTheWholeRendersPixels) {
+    busyUse();
+    const auto check = [](const PlacardSnapshot& s, const char* what) {
+        const RenderView view = FullQualityView(s);
+        ASSERT_TRUE(RendersInBands(s, view)) << what;
+        const Image whole = WholeRender(s, view);
+        const auto titles = TitleRows(s, view);
+        for (const int rows : {5, 32, 333, view.height + 5})
+            EXPECT_EQ(Differences(Banded(s, view, rows, titles), whole), 0) << what << ", " << rows;
+        for (const int rows : {5, 61})
+            EXPECT_EQ(Differences(LabelsOnBands(s, view, rows), whole), 0)
+                << what << ", titles cut every " << rows;
+    };
+    check(TakePlacardSnapshot(preview()), "the base photograph's twin");
+    PlacardSnapshot plain = TakePlacardSnapshot(preview());
+    plain.picture.reset(), plain.sharp.reset(), plain.place = {};
+    check(plain, "no picture");
+    // A photo of an odd size, larger than its place; then more strokes and a title moved.
+    importPicture(Photo(1501, 1097));
+    stroke({{5, 100}, {280, 300}, {140, 20}});
+    stamp("再来");
+    control<TransparentLabel>("透明标签1").setTop(120);
+    check(TakePlacardSnapshot(preview()), "an imported photo");
+}
+
+TEST_F(PlacardBandsTest, AJpegExportIsTheFileTheWholeRenderGives) {
+    struct Case {
+        const char* what;
+        std::string picture;  // empty: the base photograph
+        bool banded;
+    };
+    const Case cases[] = {
+        {"base photograph", "", true},
+        {"upright photo", Photo(1200, 900), true},
+        {"photo turned by its Exif block", Photo(900, 1200, 6), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.picture.empty()) importPicture(c.picture);
+        busyUse();
+        const PlacardSnapshot s = TakePlacardSnapshot(preview());
+        const RenderView view = FullQualityView(s);
+        EXPECT_EQ(RendersInBands(s, view), c.banded);
+        // Off the window's thread, as the window runs it.
+        CountingProgress progress;
+        Failure exported;
+        std::thread([&] {
+            exported = ExportPlacard(s, ExportKind::Jpeg, path("out.jpg"), &progress);
+        }).join();
+        ASSERT_FALSE(exported.failed());
+        EXPECT_GT(progress.reports, 0);
+        if (c.banded) {
+            EXPECT_TRUE(progress.rising && progress.whole) << "rows done, to the end";
+        }
+        const Failure written = WriteFileThrough(path("whole.jpg"), [&](std::FILE* file) {
+            return WriteJpeg(file, WholeRender(s, view), kJpegExportQuality);
+        });
+        ASSERT_FALSE(written.failed());
+        const std::string out = ReadWholeFile(path("out.jpg"));
+        EXPECT_TRUE(out == ReadWholeFile(path("whole.jpg")));
+        QImageReader reader(QString::fromStdString(path("out.jpg")));
+        EXPECT_EQ(reader.format(), "jpeg");
+        EXPECT_EQ(reader.size(), QSize(view.width, view.height));
+    }
+}
+
+TEST_F(PlacardBandsTest, ACancelledOrRefusedBandedExportLeavesNothingBehind) {
+    busyUse();
+    const PlacardSnapshot s = TakePlacardSnapshot(preview());
+    ASSERT_TRUE(RendersInBands(s, FullQualityView(s)));
+    ASSERT_TRUE(WriteWholeFile(path("sign.jpg"), "the old one"));
+    for (const int stop_after : {0, 1, 10}) {
+        CountingProgress progress(stop_after);
+        EXPECT_EQ(ExportPlacard(s, ExportKind::Jpeg, path("sign.jpg"), &progress),
+                  Failure(ErrorCode::kCancelled))
+            << stop_after;
+    }
+    const Failure missing =
+        ExportPlacard(s, ExportKind::Jpeg, dir_.filePath("missing/sign.jpg").toStdString());
+    EXPECT_EQ(missing.code, ErrorCode::kSystem);
+    EXPECT_EQ(ReadWholeFile(path("sign.jpg")), "the old one");
+    EXPECT_EQ(files(), QStringList{"sign.jpg"});
+}
+
+}  // namespace
+}  // namespace marevisk::testing
