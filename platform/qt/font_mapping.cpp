@@ -1,9 +1,14 @@
 #include "platform/qt/font_mapping.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
 #include <QStringList>
+#include <optional>
+
+#include "platform/work_ahead.h"
 
 namespace marevisk {
 namespace {
@@ -26,9 +31,21 @@ void Substitute(const QString& face, QStringList candidates) {
     if (!found.isEmpty()) QFont::insertSubstitution(face, found);
 }
 
+// fontconfig makes its configuration once per process, by whichever thread asks first; a thread
+// asking while another is at it makes a second one. So the UI thread takes this work over.
+std::optional<WorkAhead<bool>> g_configuration;
+
 }  // namespace
 
+void StartReadingFontConfiguration() {
+    if (!g_configuration) g_configuration.emplace([] { return FcInit() == FcTrue; });
+}
+
 void MapFormFonts() {
+    if (g_configuration) {
+        g_configuration->take();
+        g_configuration.reset();
+    }
     Substitute(QStringLiteral("Comic Sans MS"),
                {"Comic Neue", "Comic Relief", "Comic Neue Angular"});
     Substitute(QStringLiteral("微软雅黑"), kCjkSans);
