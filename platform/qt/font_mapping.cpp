@@ -13,8 +13,7 @@
 namespace marevisk {
 namespace {
 
-QString FirstInstalled(const QStringList& candidates) {
-    const QStringList families = QFontDatabase::families();
+QString FirstInstalled(const QStringList& families, const QStringList& candidates) {
     for (const QString& c : candidates)
         if (families.contains(c, Qt::CaseInsensitive)) return c;
     return {};
@@ -25,9 +24,9 @@ const QStringList kCjkSans = {"Microsoft YaHei", "Noto Sans CJK SC", "WenQuanYi 
 const QStringList kCjkSerif = {"SimSun", "Noto Serif CJK SC", "AR PL UMing CN", "Noto Sans CJK SC",
                                "WenQuanYi Micro Hei"};
 
-void Substitute(const QString& face, QStringList candidates) {
-    if (QFontDatabase::families().contains(face)) return;  // the real one is installed
-    const QString found = FirstInstalled(candidates);
+void Substitute(const QStringList& families, const QString& face, const QStringList& candidates) {
+    if (families.contains(face)) return;  // the real one is installed
+    const QString found = FirstInstalled(families, candidates);
     if (!found.isEmpty()) QFont::insertSubstitution(face, found);
 }
 
@@ -46,12 +45,13 @@ void MapFormFonts() {
         g_configuration->take();
         g_configuration.reset();
     }
-    Substitute(QStringLiteral("Comic Sans MS"),
+    const QStringList families = QFontDatabase::families();
+    Substitute(families, QStringLiteral("Comic Sans MS"),
                {"Comic Neue", "Comic Relief", "Comic Neue Angular"});
-    Substitute(QStringLiteral("微软雅黑"), kCjkSans);
-    Substitute(QStringLiteral("宋体"), kCjkSerif);
+    Substitute(families, QStringLiteral("微软雅黑"), kCjkSans);
+    Substitute(families, QStringLiteral("宋体"), kCjkSerif);
     // The default GUI font: a small sans that also has Chinese characters.
-    const QString sans = FirstInstalled(kCjkSans);
+    const QString sans = FirstInstalled(families, kCjkSans);
     QFont gui = sans.isEmpty() ? QApplication::font() : QFont(sans);
     gui.setPixelSize(12);
     QApplication::setFont(gui);

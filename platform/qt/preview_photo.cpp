@@ -1,5 +1,6 @@
 #include "platform/qt/preview_photo.h"
 
+#include <QImageReader>
 #include <QResource>
 #include <optional>
 #include <string_view>
@@ -31,10 +32,14 @@ PreviewPhoto Decode(QByteArray bytes, const QByteArray& twin, int w, int h, Argb
 
 struct Ahead {
     Ahead(int w, int h, Argb background, QByteArray bytes, QByteArray twin)
-        : w(w),
-          h(h),
-          background(background),
-          photo([=] { return Decode(bytes, twin, w, h, background); }) {}
+        : w(w), h(h), background(background), photo([=] {
+              PreviewPhoto photo = Decode(bytes, twin, w, h, background);
+              // The window's icon and some frames of the style are pictures read through the
+              // toolkit's image reader, which looks through its plugins at its first use in the
+              // process: done here, the UI thread finds that ready.
+              QImageReader::supportedImageFormats();
+              return photo;
+          }) {}
     int w, h;
     Argb background;
     WorkAhead<PreviewPhoto> photo;

@@ -4,15 +4,12 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QResource>
 #include <QScreen>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "platform/codecs/image_sink.h"
-#include "platform/codecs/picture_decoder.h"
 #include "platform/exit_routine.h"
 #include "platform/qt/canvas.h"
 #include "platform/qt/colour_picker.h"
@@ -61,24 +58,6 @@ Argb ButtonFace() {
 
 QString Text(const char* s) {
     return QString::fromUtf8(s ? s : "");
-}
-
-// The window's icon, a picture among the resources, read by the program's own decoders: the
-// toolkit's image reader first looks through its plugins, which would cost start-up about a
-// millisecond. The icon is the same; the toolkit reads it if ours cannot.
-QIcon ResourceIcon(const char* path) {
-    const QResource resource(Text(path));
-    const QByteArray bytes = resource.isValid() ? resource.uncompressedData() : QByteArray();
-    ImageSink sink;
-    ErrorCode error = ErrorCode::kNone;
-    if (!DecodePicture(std::string_view(bytes.constData(), std::size_t(bytes.size())), sink,
-                       error) ||
-        sink.image.empty())
-        return QIcon(Text(path));
-    const Image& image = sink.image;
-    const QImage view(reinterpret_cast<const uchar*>(image.pixels.data()), image.width,
-                      image.height, image.width * 4, QImage::Format_ARGB32);
-    return QIcon(QPixmap::fromImage(view.copy()));
 }
 
 // `s` in the installed language: a source text of `context`, or as written without a context.
@@ -154,7 +133,7 @@ Window::Window(const WindowDefinition& definition, std::span<const Binding> bind
     if (definition.caption_argument) caption = caption.arg(Text(definition.caption_argument));
     top_->setWindowTitle(caption);
     top_->setFixedSize(definition.client_width, definition.client_height);
-    top_->setWindowIcon(ResourceIcon(definition.icon));
+    top_->setWindowIcon(QIcon(Text(definition.icon)));
     std::vector<QWidget*> tab_chain;
     for (const ControlDef& def : definition.controls) {
         build(def);
