@@ -1,5 +1,6 @@
 #include "platform/qt/preview_photo.h"
 
+#include <QCoreApplication>
 #include <QImageReader>
 #include <QResource>
 #include <optional>
@@ -55,6 +56,9 @@ void LoadPreviewPhotoAhead(int w, int h, Argb background) {
     QByteArray twin = Resource(QStringLiteral(":/marevisk/base_photo_4x.jpg"));
     g_ahead.reset();
     g_ahead.emplace(w, h, background, std::move(bytes), std::move(twin));
+    // Never taken (no window was built): the helper ends before the toolkit goes.
+    static const bool once = (qAddPostRoutine([] { g_ahead.reset(); }), true);
+    (void)once;
 }
 
 PreviewPhoto TakePreviewPhoto(int w, int h, Argb background) {
