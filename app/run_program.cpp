@@ -9,6 +9,8 @@
 #include "app/program_state.h"
 #include "app/toolkit_setup.h"
 #include "platform/exit_routine.h"
+#include "platform/qt/font_mapping.h"
+#include "platform/qt/window.h"
 
 namespace marevisk {
 namespace {
@@ -38,8 +40,12 @@ int RunProgram() {
     static char* argv[] = {name, nullptr};
     const QtMessageHandler previous = qInstallMessageHandler(OnToolkitMessage);
     std::unique_ptr<QApplication> own;
-    if (!QApplication::instance()) own = std::make_unique<QApplication>(argc, argv);
+    if (!QApplication::instance()) {
+        StartReadingFontConfiguration();
+        own = std::make_unique<QApplication>(argc, argv);
+    }
     QuitAfterFirstPaintIfAsked();
+    PrepareWindowPictures(MainWindowDefinition());
     PrepareToolkit();
 
     CreateProgramState();

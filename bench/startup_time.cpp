@@ -8,10 +8,14 @@
 #include "app/main_window.h"
 #include "app/program_state.h"
 #include "app/toolkit_setup.h"
+#include "platform/qt/font_mapping.h"
+#include "platform/qt/window.h"
 
 int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
+    marevisk::StartReadingFontConfiguration();
     QApplication app(argc, argv);
+    marevisk::PrepareWindowPictures(marevisk::MainWindowDefinition());
     marevisk::PrepareToolkit();
     marevisk::CreateProgramState();
     {

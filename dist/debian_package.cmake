@@ -1,5 +1,6 @@
 # `cpack -G DEB` in the build folder: a Debian package of what dist/CMakeLists.txt installs, its
-# library dependencies computed from the program (dpkg-shlibdeps) plus the fonts the form names.
+# library dependencies computed from the program (dpkg-shlibdeps) plus the fonts the form names
+# and the libraries it opens itself.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME marevisk)
 set(CPACK_PACKAGE_VENDOR "The Marevisk developers")
@@ -21,7 +22,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://marevisk.example.org/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk, fonts-comic-neue")
+# libheif is opened at run time, where dpkg-shlibdeps cannot see it: named here, at least the
+# version built against (platform/codecs/heif_library.cpp refuses older ones).
+string(REGEX MATCH "^[0-9]+" _heif_major "${HEIF_VERSION}")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+  "fonts-noto-cjk, fonts-comic-neue, libheif${_heif_major} (>= ${HEIF_VERSION})")
 # The platform themes through which Qt shows the desktop's own file and colour dialogs.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "qt6-gtk-platformtheme, qt6-xdgdesktopportal-platformtheme")
 include(CPack)

@@ -1,10 +1,10 @@
 #include "platform/codecs/heif_decoder.h"
 
-#include <libheif/heif.h>
-
 #include <algorithm>
 #include <memory>
 #include <vector>
+
+#include "platform/codecs/heif_library.h"
 
 namespace marevisk {
 namespace {
@@ -25,69 +25,62 @@ ErrorCode CodeOf(const heif_error& e) {
     }
 }
 
-struct ContextDeleter {
-    void operator()(heif_context* c) const { heif_context_free(c); }
-};
-struct HandleDeleter {
-    void operator()(heif_image_handle* h) const { heif_image_handle_release(h); }
-};
-struct ImageDeleter {
-    void operator()(heif_image* i) const { heif_image_release(i); }
-};
-struct OptionsDeleter {
-    void operator()(heif_decoding_options* o) const { heif_decoding_options_free(o); }
-};
-
 }  // namespace
 
 bool DecodeHeif(Bytes data, PictureSink& sink, ErrorCode& error) {
-    std::unique_ptr<heif_context, ContextDeleter> context(heif_context_alloc());
+    const HeifLibrary* heif = OpenHeifLibrary();
+    if (!heif) return error = ErrorCode::kUnsupported, false;
+    std::unique_ptr<heif_context, decltype(heif->context_free)> context(heif->context_alloc(),
+                                                                        heif->context_free);
     if (!context) return error = ErrorCode::kTooMuchMemory, false;
     // libheif refuses bigger pictures itself, before taking memory for them.
-    heif_context_set_maximum_image_size_limit(context.get(), kMaxPictureSide + 1);
-    heif_error e = heif_context_read_from_memory_without_copy(context.get(), data.data(),
-                                                              data.size(), nullptr);
+    heif->context_set_maximum_image_size_limit(context.get(), kMaxPictureSide + 1);
+    heif_error e = heif->context_read_from_memory_without_copy(context.get(), data.data(),
+                                                               data.size(), nullptr);
     if (e.code != heif_error_Ok) return error = CodeOf(e), false;
     heif_image_handle* raw_handle = nullptr;
-    e = heif_context_get_primary_image_handle(context.get(), &raw_handle);
-    std::unique_ptr<heif_image_handle, HandleDeleter> handle(raw_handle);
+    e = heif->context_get_primary_image_handle(context.get(), &raw_handle);
+    std::unique_ptr<heif_image_handle, decltype(heif->image_handle_release)> handle(
+        raw_handle, heif->image_handle_release);
     if (e.code != heif_error_Ok || !handle) return error = CodeOf(e), false;
 
     // The size as shown (turned), and as coded.
-    const int w = heif_image_handle_get_width(handle.get());
-    const int h = heif_image_handle_get_height(handle.get());
+    const int w = heif->image_handle_get_width(handle.get());
+    const int h = heif->image_handle_get_height(handle.get());
     if (!SizeAllowed(w, h, error)) return false;
-    const int coded_w = heif_image_handle_get_ispe_width(handle.get());
-    const int coded_h = heif_image_handle_get_ispe_height(handle.get());
+    const int coded_w = heif->image_handle_get_ispe_width(handle.get());
+    const int coded_h = heif->image_handle_get_ispe_height(handle.get());
     if (coded_w > kMaxPictureSide || coded_h > kMaxPictureSide)
         return error = ErrorCode::kTooLarge, false;
     // Coded planes (at most three full ones, plus alpha), 2 bytes a sample past 8 bits; the
     // RGBA picture and its turned copy at 4 bytes a pixel.
     const long long coded = (long long)std::max(coded_w, w) * std::max(coded_h, h);
-    const long long sample = heif_image_handle_get_luma_bits_per_pixel(handle.get()) > 8 ? 2 : 1;
-    const long long planes = heif_image_handle_has_alpha_channel(handle.get()) ? 4 : 3;
+    const long long sample = heif->image_handle_get_luma_bits_per_pixel(handle.get()) > 8 ? 2 : 1;
+    const long long planes = heif->image_handle_has_alpha_channel(handle.get()) ? 4 : 3;
     if (coded * (planes * sample + 8) > kHeifMemoryLimit)
         return error = ErrorCode::kTooMuchMemory, false;
     if (!sink.declare(w, h, Orientation{})) return error = ErrorCode::kTooLarge, false;
 
-    std::unique_ptr<heif_decoding_options, OptionsDeleter> options(heif_decoding_options_alloc());
+    std::unique_ptr<heif_decoding_options, decltype(heif->decoding_options_free)> options(
+        heif->decoding_options_alloc(), heif->decoding_options_free);
     if (!options) return error = ErrorCode::kTooMuchMemory, false;
     options->ignore_transformations = 0;  // turned and mirrored as stored: the rows come upright
     options->convert_hdr_to_8bit = 1;
     heif_image* raw_image = nullptr;
-    e = heif_decode_image(handle.get(), &raw_image, heif_colorspace_RGB,
-                          heif_chroma_interleaved_RGBA, options.get());
-    std::unique_ptr<heif_image, ImageDeleter> image(raw_image);
+    e = heif->decode_image(handle.get(), &raw_image, heif_colorspace_RGB,
+                           heif_chroma_interleaved_RGBA, options.get());
+    std::unique_ptr<heif_image, decltype(heif->image_release)> image(raw_image,
+                                                                     heif->image_release);
     if (e.code != heif_error_Ok || !image) return error = CodeOf(e), false;
     int stride = 0;
     const std::uint8_t* plane =
-        heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
-    const int iw = heif_image_get_width(image.get(), heif_channel_interleaved);
-    const int ih = heif_image_get_height(image.get(), heif_channel_interleaved);
+        heif->image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
+    const int iw = heif->image_get_width(image.get(), heif_channel_interleaved);
+    const int ih = heif->image_get_height(image.get(), heif_channel_interleaved);
     if (!plane || iw <= 0 || ih <= 0 || iw > w || ih > h || stride < iw * 4 ||
-        heif_image_get_bits_per_pixel_range(image.get(), heif_channel_interleaved) != 8)
+        heif->image_get_bits_per_pixel_range(image.get(), heif_channel_interleaved) != 8)
         return error = ErrorCode::kDamaged, false;
-    const bool premultiplied = heif_image_handle_is_premultiplied_alpha(handle.get());
+    const bool premultiplied = heif->image_handle_is_premultiplied_alpha(handle.get());
     sink.begin(iw, ih);
     std::vector<Argb> line(std::size_t(iw), 0);
     for (int y = 0; y < ih; ++y) {

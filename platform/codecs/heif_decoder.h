@@ -17,9 +17,9 @@ inline constexpr long long kHeifMemoryLimit = 768LL * 1024 * 1024;
 
 // Delivers every row top to bottom, straight alpha, 8 bits a channel (deeper samples reduced).
 // Refused, with `error` set: a side over kMaxPictureSide (kTooLarge), over kHeifMemoryLimit
-// (kTooMuchMemory), a coding libheif has no decoder for (kUnsupported), data that ends inside
-// the boxes libheif needs (kCutOff), anything else libheif rejects (kDamaged). libheif decodes
-// whole pictures, so a damaged one shows nothing.
+// (kTooMuchMemory), a coding libheif has no decoder for, or no usable libheif installed
+// (kUnsupported), data that ends inside the boxes libheif needs (kCutOff), anything else libheif
+// rejects (kDamaged). libheif decodes whole pictures, so a damaged one shows nothing.
 bool DecodeHeif(Bytes data, PictureSink& sink, ErrorCode& error);
 
 }  // namespace marevisk

@@ -323,6 +323,12 @@ AreaScaler::AreaScaler(int src_w, int src_h, Orientation orientation, int dst_w,
     dst_h_ = std::clamp(dst_h, 1, std::max(1, upright_h));
     along_ = AreaAxis::Make(src_w_, t ? dst_h_ : dst_w_);
     across_ = AreaAxis::Make(src_h_, t ? dst_w_ : dst_h_);
+    if (along_.dst == along_.src && across_.dst == across_.src) {
+        // Nothing to reduce: the rows are kept as they come, and finish() lays them over the
+        // background as the sums would (a quarter of their memory, none of their work).
+        same_ = Image(src_w_, src_h_, 0);
+        return;
+    }
     spans_.assign(std::size_t(along_.dst), Span{});
     for (Span& s : spans_) s.begin = s.end = -1;
     for (int x = 0; x < along_.src; ++x) {
@@ -362,6 +368,7 @@ AreaScaler::AreaScaler(int src_w, int src_h, Orientation orientation, int dst_w,
 void AreaScaler::addRow(int y, const Argb* argb) {
     if (y < 0 || y >= src_h_ || src_w_ == 0) return;
     ++rows_added_;
+    if (!same_.empty()) return void(std::copy_n(argb, src_w_, same_.row(y)));
     const std::size_t row = std::size_t(along_.dst) * 4;
     const int j = across_.first[std::size_t(y)];
     const std::uint32_t w = std::uint32_t(across_.share[std::size_t(y)]);
@@ -384,7 +391,28 @@ void AreaScaler::addRow(int y, const Argb* argb) {
     ReduceRow(job);
 }
 
+// Each pixel over `background`: colour x alpha + background x (255 - alpha), over 255 and
+// rounded (never a half: 255 is odd). What the sums give when every target is one source pixel.
+Image LaidOver(const Image& rows, Argb background) {
+    Image out(rows.width, rows.height);
+    const int bg[3] = {RedOf(background), GreenOf(background), BlueOf(background)};
+    for (std::size_t i = 0; i < rows.pixels.size(); ++i) {
+        const Argb p = rows.pixels[i];
+        const int a = AlphaOf(p);
+        if (a == 255) {
+            out.pixels[i] = p;
+            continue;
+        }
+        const int c[3] = {RedOf(p), GreenOf(p), BlueOf(p)};
+        int o[3];
+        for (int k = 0; k < 3; ++k) o[k] = (2 * (c[k] * a + (255 - a) * bg[k]) + 255) / 510;
+        out.pixels[i] = MakeArgb(o[0], o[1], o[2]);
+    }
+    return out;
+}
+
 Image AreaScaler::finish(Argb background) const {
+    if (!same_.empty()) return Upright(LaidOver(same_, background));
     // Each line was taken over its own weights; across rows, weights add up to across_.src. A
     // sum of `full` is a whole target pixel at 255 (out of 255 x 255 per unit of weight).
     const auto full = std::uint32_t(255u * 255u * std::uint32_t(across_.src));
@@ -403,12 +431,16 @@ Image AreaScaler::finish(Argb background) const {
                    {std::uint32_t(BlueOf(background)), std::uint32_t(GreenOf(background)),
                     std::uint32_t(RedOf(background))}};
     Resolve(job);
+    return Upright(std::move(flat));
+}
+
+Image AreaScaler::Upright(Image flat) const {
     if (orientation_.code < 2 || orientation_.code > 8) return flat;
     Image out(dst_w_, dst_h_);
-    for (int a = 0; a < across_.dst; ++a)
-        for (int b = 0; b < along_.dst; ++b) {
+    for (int a = 0; a < flat.height; ++a)
+        for (int b = 0; b < flat.width; ++b) {
             int u = 0, v = 0;
-            orientation_.map(b, a, along_.dst, across_.dst, u, v);
+            orientation_.map(b, a, flat.width, flat.height, u, v);
             out.row(v)[u] = flat.at(b, a);
         }
     return out;

@@ -52,6 +52,9 @@ class AreaScaler {
     };
 
   private:
+    // `flat`, in the stored orientation, turned upright.
+    Image Upright(Image flat) const;
+
     int src_w_, src_h_, dst_w_, dst_h_;
     Orientation orientation_;
     AreaAxis along_, across_;          // along a stored row; across stored rows
@@ -65,6 +68,9 @@ class AreaScaler {
     // the stored orientation. Turned upright by finish().
     std::vector<std::uint32_t> sums_;
     std::uint32_t half_ = 0, magic_ = 0;  // line_ / along_.src = (line_ + half_) x magic_ >> shift_
+    // At the source's own size, instead of all the above: the rows as they came, transparent
+    // where none came.
+    Image same_;
     int shift_ = 0;
     int rows_added_ = 0;
 };

@@ -36,29 +36,38 @@ Canvas::Canvas(QWidget* parent, int client_w, int client_h, bool border, Argb ba
     setMouseTracking(true);
 }
 
-Failure Canvas::setBackgroundPicture(std::string_view bytes) {
-    if (bytes.empty()) {
-        picture_ = Image();
-        picture_place_ = {};
-        picture_bytes_.reset();
-    } else {
-        FittedPicture fitted = DecodeFitted(bytes, image_.width, image_.height, background_);
-        if (!fitted.ok()) return fitted.error;
-        picture_ = std::move(fitted.image);
-        picture_place_ = fitted.place;
-        picture_bytes_ = std::make_shared<const std::string>(bytes);
-    }
+Failure Canvas::setBackgroundPicture(std::string_view bytes, SheetSearch search) {
+    if (!bytes.empty())
+        return setDecodedBackgroundPicture(
+            bytes, DecodeFitted(bytes, image_.width, image_.height, background_), search);
+    picture_ = Image();
+    picture_place_ = {};
+    picture_bytes_.reset();
+    newBackground(search);
+    return {};
+}
+
+Failure Canvas::setDecodedBackgroundPicture(std::string_view bytes, FittedPicture fitted,
+                                            SheetSearch search) {
+    if (!fitted.ok()) return fitted.error;
+    picture_ = std::move(fitted.image);
+    picture_place_ = fitted.place;
+    picture_bytes_ = std::make_shared<const std::string>(bytes);
+    newBackground(search);
+    return {};
+}
+
+void Canvas::newBackground(SheetSearch search) {
     sharp_twin_.reset();
     restoreBackground(image_.rect());
     record_.clear();
     // The drawn picture is small enough to search whole; its corners move to its place.
     std::optional<Quad> found;
-    if (!picture_.empty()) {
+    if (!picture_.empty() && search == SheetSearch::Find) {
         if (auto q = FindSheet(picture_))
             found = ScaledQuad(*q, 1.0, 1.0, {double(picture_place_.x), double(picture_place_.y)});
     }
     setSheet(found);
-    return {};
 }
 
 void Canvas::setSheet(const std::optional<Quad>& sheet) {

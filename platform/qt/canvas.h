@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/codecs/picture_decoder.h"
 #include "platform/io/failure.h"
 #include "platform/pixels/image.h"
 #include "platform/pixels/line_raster.h"
@@ -25,10 +26,18 @@ class Canvas : public QWidget {
     // `client_w` x `client_h` pixels of drawing area, inside a one-pixel frame when `border`.
     Canvas(QWidget* parent, int client_w, int client_h, bool border, Argb background);
 
+    // Whether a new background picture is searched for a held sheet, or left without one for a
+    // caller that knows the picture's sheet and sets it itself.
+    enum class SheetSearch { Find, LeaveToCaller };
+
     // New background picture from file bytes; empty bytes remove it. The whole canvas shows the
     // new background afterwards. Bytes that do not decode leave everything as it was and come
     // back as the reason for refusing them.
-    Failure setBackgroundPicture(std::string_view bytes);
+    Failure setBackgroundPicture(std::string_view bytes, SheetSearch search = SheetSearch::Find);
+    // The same for non-empty bytes decoded ahead: `fitted` must be DecodeFitted(bytes, the client
+    // width and height, backgroundColour()), made elsewhere (on another thread, say).
+    Failure setDecodedBackgroundPicture(std::string_view bytes, FittedPicture fitted,
+                                        SheetSearch search);
     // Paints the background again in `area` (client pixels): whatever was drawn there is gone.
     void restoreBackground(const Rect& area);
 
@@ -81,6 +90,8 @@ class Canvas : public QWidget {
     void mouseMoveEvent(QMouseEvent* event) override;
 
   private:
+    // Shows the new picture_ over the whole canvas, with a new record and sheet.
+    void newBackground(SheetSearch search);
     void repaintClient(const Rect& area);
     void flushRepaint();
     int frame() const { return border_ ? 1 : 0; }

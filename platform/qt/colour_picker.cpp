@@ -46,7 +46,16 @@ QIcon Swatch(Colour c) {
 
 }  // namespace
 
-ColourPicker::ColourPicker(QWidget* parent) : QAbstractButton(parent), menu_(new QMenu(this)) {
+ColourPicker::ColourPicker(QWidget* parent) : QAbstractButton(parent) {
+    connect(this, &QAbstractButton::clicked, this,
+            [this] { menu().exec(mapToGlobal(QPoint(0, height()))); });
+}
+
+// Made at the first click: nothing of it shows before, and the window starts sooner without
+// five menus of swatches.
+QMenu& ColourPicker::menu() {
+    if (menu_) return *menu_;
+    menu_ = new QMenu(this);
     for (const NamedColour& entry : kPalette) {
         const Colour c = entry.colour;
         menu_->addAction(Swatch(c), QCoreApplication::translate("ColourPicker", entry.name), this,
@@ -55,8 +64,7 @@ ColourPicker::ColourPicker(QWidget* parent) : QAbstractButton(parent), menu_(new
     menu_->addSeparator();
     menu_->addAction(QCoreApplication::translate("ColourPicker", "其他颜色…"), this,
                      [this] { chooseOther(); });
-    connect(this, &QAbstractButton::clicked, this,
-            [this] { menu_->exec(mapToGlobal(QPoint(0, height()))); });
+    return *menu_;
 }
 
 void ColourPicker::setColour(Colour colour) {

@@ -23,11 +23,12 @@ class ColourPicker : public QAbstractButton {
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    QMenu& menu();
     void choose(Colour colour);
     void chooseOther();
 
     Colour colour_;
-    QMenu* menu_;
+    QMenu* menu_ = nullptr;
 };
 
 }  // namespace marevisk

@@ -1,15 +1,19 @@
 #include "platform/qt/font_mapping.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
 #include <QStringList>
+#include <optional>
+
+#include "platform/work_ahead.h"
 
 namespace marevisk {
 namespace {
 
-QString FirstInstalled(const QStringList& candidates) {
-    const QStringList families = QFontDatabase::families();
+QString FirstInstalled(const QStringList& families, const QStringList& candidates) {
     for (const QString& c : candidates)
         if (families.contains(c, Qt::CaseInsensitive)) return c;
     return {};
@@ -20,21 +24,34 @@ const QStringList kCjkSans = {"Microsoft YaHei", "Noto Sans CJK SC", "WenQuanYi 
 const QStringList kCjkSerif = {"SimSun", "Noto Serif CJK SC", "AR PL UMing CN", "Noto Sans CJK SC",
                                "WenQuanYi Micro Hei"};
 
-void Substitute(const QString& face, QStringList candidates) {
-    if (QFontDatabase::families().contains(face)) return;  // the real one is installed
-    const QString found = FirstInstalled(candidates);
+void Substitute(const QStringList& families, const QString& face, const QStringList& candidates) {
+    if (families.contains(face)) return;  // the real one is installed
+    const QString found = FirstInstalled(families, candidates);
     if (!found.isEmpty()) QFont::insertSubstitution(face, found);
 }
 
+// fontconfig makes its configuration once per process, by whichever thread asks first; a thread
+// asking while another is at it makes a second one. So the UI thread takes this work over.
+std::optional<WorkAhead<bool>> g_configuration;
+
 }  // namespace
 
+void StartReadingFontConfiguration() {
+    if (!g_configuration) g_configuration.emplace([] { return FcInit() == FcTrue; });
+}
+
 void MapFormFonts() {
-    Substitute(QStringLiteral("Comic Sans MS"),
+    if (g_configuration) {
+        g_configuration->take();
+        g_configuration.reset();
+    }
+    const QStringList families = QFontDatabase::families();
+    Substitute(families, QStringLiteral("Comic Sans MS"),
                {"Comic Neue", "Comic Relief", "Comic Neue Angular"});
-    Substitute(QStringLiteral("微软雅黑"), kCjkSans);
-    Substitute(QStringLiteral("宋体"), kCjkSerif);
+    Substitute(families, QStringLiteral("微软雅黑"), kCjkSans);
+    Substitute(families, QStringLiteral("宋体"), kCjkSerif);
     // The default GUI font: a small sans that also has Chinese characters.
-    const QString sans = FirstInstalled(kCjkSans);
+    const QString sans = FirstInstalled(families, kCjkSans);
     QFont gui = sans.isEmpty() ? QApplication::font() : QFont(sans);
     gui.setPixelSize(12);
     QApplication::setFont(gui);

@@ -4,6 +4,11 @@
 
 namespace marevisk {
 
+// Starts reading the system's font configuration on a helper thread. The toolkit would read it
+// at its first use of a font, on the UI thread; this way it is read while the application object
+// is being made. Optional; call before the application object exists.
+void StartReadingFontConfiguration();
+
 // Installs the substitutions and the default GUI font. Needs the application object.
 void MapFormFonts();
 

@@ -1,13 +1,13 @@
 #include "platform/qt/window.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/exit_routine.h"
@@ -15,6 +15,7 @@
 #include "platform/qt/colour_picker.h"
 #include "platform/qt/edit_box.h"
 #include "platform/qt/file_dialog_control.h"
+#include "platform/qt/preview_photo.h"
 #include "platform/qt/super_button.h"
 #include "platform/qt/timer.h"
 #include "platform/qt/transparent_label.h"
@@ -44,6 +45,11 @@ QFont FormFont(const char* face, int pixel_height, int weight) {
     f.setPixelSize(pixel_height);
     f.setWeight(QFont::Weight(weight));
     return f;
+}
+
+// A text canvas draws a one-pixel frame around its client area.
+int CanvasFrame(const ControlDef& def) {
+    return def.style == ControlStyle::TextCanvas ? 2 : 0;
 }
 
 Argb ButtonFace() {
@@ -110,6 +116,13 @@ void Window::Missing(const std::string& name) {
     FailFatally(("the window has no control " + name + " of that kind").c_str());
 }
 
+void PrepareWindowPictures(const WindowDefinition& definition) {
+    for (const ControlDef& def : definition.controls)
+        if (def.kind == ControlKind::Canvas && def.style == ControlStyle::PreviewCanvas)
+            LoadPreviewPhotoAhead(def.width - CanvasFrame(def), def.height - CanvasFrame(def),
+                                  ButtonFace());
+}
+
 Window::Window(const WindowDefinition& definition, std::span<const Binding> bindings)
     : top_(std::make_unique<TopLevel>(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                       Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)),
@@ -153,22 +166,20 @@ void Window::build(const ControlDef& def) {
             break;
         case ControlKind::Canvas: {
             const bool text_canvas = def.style == ControlStyle::TextCanvas;
-            const int frame = text_canvas ? 2 : 0;
+            const int frame = CanvasFrame(def);
             auto* canvas = new Canvas(parent, def.width - frame, def.height - frame, text_canvas,
                                       text_canvas ? 0xffffffffu : ButtonFace());
             if (text_canvas) canvas->setTextFont(FormFont("微软雅黑", 21, 700));
             if (def.style == ControlStyle::PreviewCanvas) {
-                QFile photo(QStringLiteral(":/marevisk/base_photo.jpg"));
-                if (photo.open(QIODevice::ReadOnly)) {
-                    const QByteArray bytes = photo.readAll();
-                    canvas->setBackgroundPicture(std::string_view(bytes.constData(), bytes.size()));
-                }
+                PreviewPhoto photo =
+                    TakePreviewPhoto(def.width - frame, def.height - frame, ButtonFace());
+                // Its sheet is stored with it and set once the window exists: no search.
+                if (!photo.bytes.isEmpty())
+                    canvas->setDecodedBackgroundPicture(
+                        std::string_view(photo.bytes.constData(), std::size_t(photo.bytes.size())),
+                        std::move(photo.fitted), Canvas::SheetSearch::LeaveToCaller);
                 // The same photograph drawn at four times the size, for full-quality pictures.
-                QFile twin(QStringLiteral(":/marevisk/base_photo_4x.jpg"));
-                if (twin.open(QIODevice::ReadOnly)) {
-                    const QByteArray bytes = twin.readAll();
-                    canvas->setSharpTwin(std::string(bytes.constData(), std::size_t(bytes.size())));
-                }
+                if (!photo.twin.empty()) canvas->setSharpTwin(std::move(photo.twin));
             }
             widget = canvas;
             break;

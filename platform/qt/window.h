@@ -42,6 +42,10 @@ class Window {
     const char* context_ = nullptr;  // the definition's translation context
 };
 
+// Starts reading and decoding the pictures that `definition`'s canvases show on a helper thread,
+// for a Window built from it later to take. Optional; needs the application object.
+void PrepareWindowPictures(const WindowDefinition& definition);
+
 // The window the handlers act on: the one most recently built and not yet destroyed.
 Window& TheWindow();
 bool HasWindow();

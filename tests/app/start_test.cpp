@@ -44,6 +44,34 @@ TEST_F(StartTest, PreviewShowsThePhotographAtItsNaturalSizeInTheMiddle) {
         EXPECT_EQ(previewPixel(x, y), face) << x << "," << y;
 }
 
+// As the program starts: the photograph decoded on a helper thread while the toolkit sets up.
+// The window is the same.
+TEST_F(StartTest, APhotographDecodedAheadShowsTheSame) {
+    const Image shown = preview().image();
+    const std::string twin = *preview().sharpTwin();
+    const std::optional<Quad> sheet = preview().sheet();
+    window_.reset();
+    PrepareWindowPictures(MainWindowDefinition());
+    window_ = BuildMainWindow();
+    window_->show();
+    QApplication::processEvents();
+    EXPECT_EQ(preview().image().pixels, shown.pixels);
+    ASSERT_TRUE(preview().sharpTwin());
+    EXPECT_EQ(*preview().sharpTwin(), twin);
+    EXPECT_EQ(preview().sheet(), sheet);
+    EXPECT_EQ(preview().picturePlace(), (Rect{2, 3, 283, 410}));
+}
+
+// The caption's icon is the program's icon as the toolkit's own reader makes it, at every size.
+TEST_F(StartTest, TheWindowShowsTheProgramsIcon) {
+    const QIcon read_by_toolkit(":/marevisk/icon.png");
+    ASSERT_FALSE(read_by_toolkit.isNull());
+    const QIcon icon = window_->widget()->windowIcon();
+    EXPECT_EQ(icon.availableSizes(), read_by_toolkit.availableSizes());
+    for (int side : {128, 64, 48, 32, 16})
+        EXPECT_EQ(icon.pixmap(side).toImage(), read_by_toolkit.pixmap(side).toImage()) << side;
+}
+
 TEST_F(StartTest, ThreeTitlesShownRowsFourAndFiveHiddenFocusInTitleOne) {
     const char* shown[] = {"透明标签7", "透明标签1", "透明标签2", "编辑框5", "编辑框4", "编辑框1"};
     const char* hidden[] = {"透明标签8", "透明标签9",  "透明标签10", "编辑框2",     "颜色选择器4",

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build folder into an empty folder and checks it: the
 # program, menu entry and icon inside at /usr, dependencies computed from the program plus the
-# fonts, and no error from lintian (its warnings are printed).
+# fonts and libheif, and no error from lintian (its warnings are printed).
 # Usage: check_package.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -27,7 +27,7 @@ done
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for d in fonts-noto-cjk fonts-comic-neue libqt6widgets6 libjpeg62-turbo libgif7 libc6; do
+for d in fonts-noto-cjk fonts-comic-neue libqt6widgets6 libjpeg62-turbo libgif7 libheif1 libc6; do
   grep -qE "(^|, )$d( |,|$)" <<<"$depends" || fail "Depends lacks $d"
 done
 [ "$(dpkg-deb -f "$deb" Section)" = graphics ] || fail "Section is not graphics"

@@ -213,6 +213,46 @@ TEST(AreaScalerTest, MatchesTheAreaAverageOfTheUprightPicture) {
     }
 }
 
+// At the picture's own size each pixel is laid over the background and rounded, exactly: no
+// averaging, however the picture is turned, and rows that never arrive show the background.
+TEST(AreaScalerTest, AtTheSameSizeEachPixelIsLaidOverTheBackground) {
+    std::mt19937 random(11);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    for (int n = 0; n < 200; ++n) {
+        const int w = pick(1, 40), h = pick(1, 40);
+        const Orientation o{pick(1, 8)};
+        const bool see_through = n % 2 == 1;
+        Image stored(w, h);
+        for (Argb& p : stored.pixels)
+            p = MakeArgb(pick(0, 255), pick(0, 255), pick(0, 255),
+                         see_through ? pick(0, 255) : 255);
+        const int missing = pick(-1, h - 1);  // a row that never arrives, or none
+        const int uw = o.transposed() ? h : w, uh = o.transposed() ? w : h;
+        AreaScaler s(w, h, o, uw, uh);
+        for (int y = 0; y < h; ++y)
+            if (y != missing) s.addRow(y, stored.row(y));
+        const Argb background = MakeArgb(pick(0, 255), pick(0, 255), pick(0, 255));
+        const Image out = s.finish(background);
+        ASSERT_EQ(out.width, uw);
+        ASSERT_EQ(out.height, uh);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                int u = 0, v = 0;
+                o.map(x, y, w, h, u, v);
+                const Argb p = y == missing ? Argb(0) : stored.at(x, y);
+                const int a = AlphaOf(p);
+                auto over = [&](int c, int bg) {
+                    return (2 * (c * a + (255 - a) * bg) + 255) / 510;
+                };
+                const Argb want = MakeArgb(over(RedOf(p), RedOf(background)),
+                                           over(GreenOf(p), GreenOf(background)),
+                                           over(BlueOf(p), BlueOf(background)));
+                ASSERT_EQ(out.at(u, v), want)
+                    << w << " x " << h << " orientation " << o.code << " at " << x << ", " << y;
+            }
+    }
+}
+
 TEST(AreaScalerTest, AveragesTheAreaBehindEachPixel) {
     Image src(4, 2);
     const Argb row0[4] = {MakeArgb(0, 0, 0), MakeArgb(200, 0, 0), MakeArgb(10, 10, 10),
