@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <thread>
 
 namespace marevisk {
 namespace {
@@ -90,6 +93,91 @@ class BandDeflater {
     std::vector<std::uint8_t> buffer_;
 };
 
+// Band `index` of `image` compressed, from `cache` when it has it; null when zlib fails.
+std::shared_ptr<const PngBandCache::Band> MakeBand(const Image& image, int index,
+                                                   BandDeflater& deflater,
+                                                   std::vector<std::uint8_t>& filtered,
+                                                   PngBandCache* cache) {
+    const int y0 = index * kPngBandRows, rows = std::min(kPngBandRows, image.height - y0);
+    const auto* pixels = reinterpret_cast<const std::uint8_t*>(image.row(y0));
+    const std::size_t pixel_bytes = std::size_t(image.width) * 4 * std::size_t(rows);
+    if (cache)
+        if (auto kept = cache->find(image.width, image.height, index, pixels, pixel_bytes))
+            return kept;
+    FilterRows(image, y0, rows, filtered);
+    auto made = std::make_shared<PngBandCache::Band>();
+    made->chunk = deflater.chunk(filtered);
+    if (made->chunk.empty()) return nullptr;
+    made->adler =
+        std::uint32_t(adler32_z(adler32(0, nullptr, 0), filtered.data(), filtered.size()));
+    made->filtered_size = filtered.size();
+    if (cache) {
+        made->pixels.assign(pixels, pixels + pixel_bytes);
+        cache->offer(image.width, image.height, index, made);
+    }
+    return made;
+}
+
+// A second thread compressing the odd bands, at most kAhead bands ahead of the writer, so that
+// only a few compressed bands wait in memory. Stops when destroyed, whatever it has done.
+class BandHelper {
+  public:
+    BandHelper(const Image& image, int bands, int threads) : image_(image), bands_(bands) {
+        if (threads < 2) return;
+        done_.resize(std::size_t(bands));
+        thread_ = std::thread([this] { run(); });
+    }
+    ~BandHelper() {
+        if (!thread_.joinable()) return;
+        {
+            const std::lock_guard guard(lock_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+    bool takes(int index) const { return thread_.joinable() && index % 2 == 1; }
+    // The band, once the helper has made it; null when zlib failed there.
+    std::shared_ptr<const PngBandCache::Band> take(int index) {
+        std::unique_lock guard(lock_);
+        written_ = index;
+        changed_.notify_all();
+        changed_.wait(guard, [&] { return ready_ > index; });
+        return std::move(done_[std::size_t(index)]);
+    }
+
+  private:
+    static constexpr int kAhead = 16;
+    void run() {
+        BandDeflater deflater;
+        std::vector<std::uint8_t> filtered;
+        for (int index = 1; index < bands_; index += 2) {
+            {
+                std::unique_lock guard(lock_);
+                changed_.wait(guard, [&] { return stop_ || index < written_ + kAhead; });
+                if (stop_) return;
+            }
+            auto band =
+                deflater.ready() ? MakeBand(image_, index, deflater, filtered, nullptr) : nullptr;
+            {
+                const std::lock_guard guard(lock_);
+                done_[std::size_t(index)] = std::move(band);
+                ready_ = index + 1;
+            }
+            changed_.notify_all();
+        }
+    }
+    const Image& image_;
+    const int bands_;
+    std::mutex lock_;
+    std::condition_variable changed_;
+    std::vector<std::shared_ptr<const PngBandCache::Band>> done_;
+    int written_ = 0;  // the band the writer is at
+    int ready_ = 0;    // every band the helper takes below this is done
+    bool stop_ = false;
+    std::thread thread_;
+};
+
 }  // namespace
 
 std::shared_ptr<const PngBandCache::Band> PngBandCache::find(int width, int height, int index,
@@ -137,7 +225,8 @@ void PngBandCache::offer(int width, int height, int index, std::shared_ptr<const
     oldest = {std::move(band), ++tick_};
 }
 
-Failure WritePng(std::FILE* file, const Image& image, WorkProgress* progress, PngBandCache* cache) {
+Failure WritePng(std::FILE* file, const Image& image, WorkProgress* progress, PngBandCache* cache,
+                 int threads) {
     if (image.empty()) return ErrorCode::kEmpty;
     BandDeflater deflater;
     if (!deflater.ready()) return ErrorCode::kTooMuchMemory;
@@ -170,33 +259,21 @@ Failure WritePng(std::FILE* file, const Image& image, WorkProgress* progress, Pn
     append(Chunk("IDAT", std::vector<std::uint8_t>{0x78, 0x01}));  // zlib header: fastest level
     if (Failure f = write(head); f.failed()) return f;
 
+    const int bands = (image.height + kPngBandRows - 1) / kPngBandRows;
+    // Without a cache (one picture, not a batch whose placards each have a thread), a second
+    // thread compresses every other band.
+    BandHelper helper(image, bands, cache || threads < 2 || bands < 8 ? 0 : 2);
     std::uint32_t adler = std::uint32_t(adler32(0, nullptr, 0));
     std::vector<std::uint8_t> filtered;
-    const int bands = (image.height + kPngBandRows - 1) / kPngBandRows;
     for (int index = 0; index < bands; ++index) {
-        const int y0 = index * kPngBandRows, rows = std::min(kPngBandRows, image.height - y0);
         if (progress) {
             if (progress->cancelled()) return ErrorCode::kCancelled;
-            progress->report(y0, image.height);
+            progress->report(std::int64_t(index) * kPngBandRows, image.height);
         }
-        const auto* pixels = reinterpret_cast<const std::uint8_t*>(image.row(y0));
-        const std::size_t pixel_bytes = std::size_t(image.width) * 4 * std::size_t(rows);
         std::shared_ptr<const PngBandCache::Band> band =
-            cache ? cache->find(image.width, image.height, index, pixels, pixel_bytes) : nullptr;
-        if (!band) {
-            FilterRows(image, y0, rows, filtered);
-            auto made = std::make_shared<PngBandCache::Band>();
-            made->chunk = deflater.chunk(filtered);
-            if (made->chunk.empty()) return ErrorCode::kTooMuchMemory;
-            made->adler =
-                std::uint32_t(adler32_z(adler32(0, nullptr, 0), filtered.data(), filtered.size()));
-            made->filtered_size = filtered.size();
-            if (cache) {
-                made->pixels.assign(pixels, pixels + pixel_bytes);
-                cache->offer(image.width, image.height, index, made);
-            }
-            band = std::move(made);
-        }
+            helper.takes(index) ? helper.take(index)
+                                : MakeBand(image, index, deflater, filtered, cache);
+        if (!band) return ErrorCode::kTooMuchMemory;
         if (Failure f = write(band->chunk); f.failed()) return f;
         adler = std::uint32_t(adler32_combine(adler, band->adler, z_off_t(band->filtered_size)));
     }

@@ -61,10 +61,11 @@ class PngBandCache {
     std::vector<std::vector<Version>> bands_;
 };
 
-// Writes `image` (alpha ignored). kSystem with errno when the file refuses the bytes, kCancelled
-// when `progress` asks to stop between bands, kTooMuchMemory when zlib cannot start; kEmpty for an
-// empty image.
+// Writes `image` (alpha ignored). Without a cache and with `threads` of 2 or more, a second thread
+// compresses every other band (the file is the same). kSystem with errno when the file refuses the
+// bytes, kCancelled when `progress` asks to stop between bands, kTooMuchMemory when zlib cannot
+// start; kEmpty for an empty image.
 Failure WritePng(std::FILE* file, const Image& image, WorkProgress* progress = nullptr,
-                 PngBandCache* cache = nullptr);
+                 PngBandCache* cache = nullptr, int threads = 2);
 
 }  // namespace marevisk

@@ -26,9 +26,9 @@ Image Picture(int w, int h, unsigned seed) {
     return image;
 }
 
-std::string Write(const Image& image, PngBandCache* cache = nullptr) {
+std::string Write(const Image& image, PngBandCache* cache = nullptr, int threads = 2) {
     std::FILE* f = std::tmpfile();
-    EXPECT_FALSE(WritePng(f, image, nullptr, cache).failed());
+    EXPECT_FALSE(WritePng(f, image, nullptr, cache, threads).failed());
     std::string bytes(std::size_t(std::ftell(f)), '\0');
     std::rewind(f);
     EXPECT_EQ(std::fread(bytes.data(), 1, bytes.size(), f), bytes.size());
@@ -78,9 +78,11 @@ class PngSizes : public testing::TestWithParam<Size> {};
 
 TEST_P(PngSizes, LibpngReadsEveryPixelBack) {
     const Image image = Picture(GetParam().width, GetParam().height, 7);
-    const Read read = ReadWithLibpng(Write(image));
+    const std::string file = Write(image);
+    const Read read = ReadWithLibpng(file);
     EXPECT_TRUE(read.srgb);
     ExpectPixels(read, image);
+    EXPECT_TRUE(file == Write(image, nullptr, 1)) << "one thread writes the same file";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PngSizes,
@@ -147,6 +149,13 @@ TEST(PngWriter, RefusesWhatItCannotWrite) {
         void report(long long, long long) override {}
     } stop;
     EXPECT_EQ(WritePng(f, Picture(8, 40, 2), &stop).code, ErrorCode::kCancelled);
+    // Stopped halfway through a picture whose bands a second thread shares.
+    struct StopHalfway : WorkProgress {
+        mutable int asked = 0;
+        bool cancelled() const override { return ++asked > 40; }
+        void report(long long, long long) override {}
+    } halfway;
+    EXPECT_EQ(WritePng(f, Picture(300, 16 * 100, 2), &halfway).code, ErrorCode::kCancelled);
     std::fclose(f);
 }
 
