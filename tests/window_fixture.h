@@ -10,11 +10,13 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 #include "app/main_window.h"
 #include "app/program_state.h"
 #include "platform/qt/canvas.h"
+#include "platform/qt/edit_box.h"
 #include "platform/qt/window.h"
 #include "tests/qt_warnings.h"
 
@@ -41,6 +43,14 @@ class WindowTest : public ::testing::Test {
     }
     Canvas& preview() { return Control<Canvas>("画板1"); }
     Argb previewPixel(int x, int y) { return preview().image().at(x, y); }
+    QWindow* win() { return window_->widget()->windowHandle(); }
+    // A point of the preview in the window's coordinates.
+    QPoint inWindow(int x, int y) { return preview().mapTo(window_->widget(), QPoint(x, y)); }
+    // A right-button scribble through `points` (preview pixels), pressed at the first, released
+    // at the last.
+    void stroke(std::initializer_list<QPoint> points);
+    // `text` typed into the chip-font box, then its button clicked.
+    void stamp(const QString& text);
 
     std::unique_ptr<Window> window_;
 };
@@ -120,6 +130,21 @@ inline void AnswerMessageBox(QMessageBox::StandardButton button, QString* text =
 // Keeps the event loop turning for `ms` milliseconds.
 inline void Pump(int ms) {
     QTest::qWait(ms);
+}
+
+inline void WindowTest::stroke(std::initializer_list<QPoint> points) {
+    auto it = points.begin();
+    QTest::mousePress(win(), Qt::RightButton, {}, inWindow(it->x(), it->y()));
+    for (++it; it != points.end(); ++it) QTest::mouseMove(win(), inWindow(it->x(), it->y()));
+    const QPoint last = *(points.end() - 1);
+    QTest::mouseRelease(win(), Qt::RightButton, {}, inWindow(last.x(), last.y()));
+}
+
+inline void WindowTest::stamp(const QString& text) {
+    auto& edit = control<EditBox>("编辑框6");
+    edit.clear();
+    Type(&edit, text);
+    QTest::mouseClick(&control("按钮5"), Qt::LeftButton);
 }
 
 }  // namespace marevisk::testing

@@ -7,12 +7,6 @@ namespace {
 
 class ChipTextTest : public WindowTest {
   protected:
-    void stamp(const QString& text) {
-        auto& edit = control<EditBox>("编辑框6");
-        edit.clear();
-        Type(&edit, text);
-        QTest::mouseClick(&control("按钮5"), Qt::LeftButton);
-    }
     int changedPixels(const Image& before, int min_y = 0) {
         int n = 0;
         for (int y = min_y; y < before.height; ++y)

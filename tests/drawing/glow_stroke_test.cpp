@@ -10,8 +10,6 @@ class GlowStrokeTest : public WindowTest {
         // A known background: a grey picture would do, the photo is just as good but busier.
         base_ = preview().image();
     }
-    QWindow* win() { return window_->widget()->windowHandle(); }
-    QPoint inWindow(int x, int y) { return preview().mapTo(window_->widget(), QPoint(x, y)); }
     void rightPress(int x, int y) { QTest::mousePress(win(), Qt::RightButton, {}, inWindow(x, y)); }
     void rightRelease(int x, int y) {
         QTest::mouseRelease(win(), Qt::RightButton, {}, inWindow(x, y));

@@ -41,21 +41,6 @@ class CountingProgress : public WorkProgress {
 
 class PlacardBandsTest : public WindowTest {
   protected:
-    QWindow* win() { return window_->widget()->windowHandle(); }
-    QPoint inWindow(int x, int y) { return preview().mapTo(window_->widget(), QPoint(x, y)); }
-    void stroke(std::initializer_list<QPoint> points) {
-        auto it = points.begin();
-        QTest::mousePress(win(), Qt::RightButton, {}, inWindow(it->x(), it->y()));
-        for (++it; it != points.end(); ++it) QTest::mouseMove(win(), inWindow(it->x(), it->y()));
-        const QPoint last = *(points.end() - 1);
-        QTest::mouseRelease(win(), Qt::RightButton, {}, inWindow(last.x(), last.y()));
-    }
-    void stamp(const QString& text) {
-        auto& edit = control<EditBox>("编辑框6");
-        edit.clear();
-        Type(&edit, text);
-        QTest::mouseClick(&control("按钮5"), Qt::LeftButton);
-    }
     // Strokes, a trace and titles with every effect, some on the sheet, some over the strokes.
     void busyUse() {
         stroke({{30, 60}, {250, 330}, {60, 380}, {200, 90}});

@@ -18,21 +18,6 @@ namespace {
 
 class PlacardRenderTest : public WindowTest {
   protected:
-    QWindow* win() { return window_->widget()->windowHandle(); }
-    QPoint inWindow(int x, int y) { return preview().mapTo(window_->widget(), QPoint(x, y)); }
-    void stroke(std::initializer_list<QPoint> points) {
-        auto it = points.begin();
-        QTest::mousePress(win(), Qt::RightButton, {}, inWindow(it->x(), it->y()));
-        for (++it; it != points.end(); ++it) QTest::mouseMove(win(), inWindow(it->x(), it->y()));
-        const QPoint last = *(points.end() - 1);
-        QTest::mouseRelease(win(), Qt::RightButton, {}, inWindow(last.x(), last.y()));
-    }
-    void stamp(const QString& text) {
-        auto& edit = control<EditBox>("编辑框6");
-        edit.clear();
-        Type(&edit, text);
-        QTest::mouseClick(&control("按钮5"), Qt::LeftButton);
-    }
     // The canvas with its labels as the window system composes them.
     Image grabbed() {
         Pump(1);
