@@ -40,8 +40,12 @@ class TopLevel : public QWidget {
     }
 };
 
+// Asks for the installed face the form's face stands for (see MapFormFonts) rather than leaving
+// the toolkit to find it: asked for a face it lacks, the toolkit ranks every installed font twice
+// (for the face and for its stand-in) before the first letter is drawn, several milliseconds at
+// start. The face drawn, and so every pixel, is the same.
 QFont FormFont(const char* face, int pixel_height, int weight) {
-    QFont f(QString::fromUtf8(face));
+    QFont f(QFont::substitute(QString::fromUtf8(face)));
     f.setPixelSize(pixel_height);
     f.setWeight(QFont::Weight(weight));
     return f;

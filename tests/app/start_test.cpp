@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <optional>
 
 #include "../window_fixture.h"
 #include "app/run_program.h"
@@ -70,6 +71,37 @@ TEST_F(StartTest, TheWindowShowsTheProgramsIcon) {
     EXPECT_EQ(icon.availableSizes(), read_by_toolkit.availableSizes());
     for (int side : {128, 64, 48, 32, 16})
         EXPECT_EQ(icon.pixmap(side).toImage(), read_by_toolkit.pixmap(side).toImage()) << side;
+}
+
+// The controls ask for the installed face the form's face stands for; they look exactly as if
+// they asked for the form's face by name and left the toolkit to substitute it.
+TEST_F(StartTest, ControlsLookAsWithTheFormsFaceNames) {
+    Type(QApplication::focusWidget(), "举牌 Ab");
+    Type(&control("编辑框4"), "标题gy");
+    QApplication::processEvents();
+    const QImage resolved = window_->widget()->grab().toImage();
+
+    const QStringList form_faces = {"Comic Sans MS", "宋体", "微软雅黑"};
+    auto by_form_name = [&](QFont f) {
+        for (const QString& face : form_faces)
+            if (face != f.family() && QFont::substitute(face) == f.family()) {
+                f.setFamily(face);
+                return std::optional<QFont>(f);
+            }
+        return std::optional<QFont>();
+    };
+    int renamed = 0;
+    for (QWidget* w : window_->widget()->findChildren<QWidget*>()) {
+        if (auto* label = qobject_cast<TransparentLabel*>(w)) {
+            if (auto f = by_form_name(label->labelFont())) label->setLabelFont(*f), ++renamed;
+        } else if (qobject_cast<QPushButton*>(w) || qobject_cast<QLineEdit*>(w)) {
+            if (w->testAttribute(Qt::WA_SetFont))
+                if (auto f = by_form_name(w->font())) w->setFont(*f), ++renamed;
+        }
+    }
+    if (renamed == 0) GTEST_SKIP() << "the form's faces are installed under their own names";
+    QApplication::processEvents();
+    EXPECT_EQ(window_->widget()->grab().toImage(), resolved) << renamed << " controls renamed";
 }
 
 TEST_F(StartTest, ThreeTitlesShownRowsFourAndFiveHiddenFocusInTitleOne) {
