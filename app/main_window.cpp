@@ -161,4 +161,11 @@ std::unique_ptr<Window> BuildMainWindow() {
     return std::make_unique<Window>(MainWindowDefinition(), MainWindowBindings());
 }
 
+std::unique_ptr<Window> ShowMainWindow() {
+    auto window = std::make_unique<Window>(MainWindowDefinition(), MainWindowBindings(),
+                                           Window::Showing::kFirst);
+    window->show();
+    return window;
+}
+
 }  // namespace marevisk

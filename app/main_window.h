@@ -18,4 +18,8 @@ void MainWindowCreated();
 // Builds the main window (not yet shown).
 std::unique_ptr<Window> BuildMainWindow();
 
+// Builds the main window and shows it, as the program starts: the display maps the empty window
+// while its controls are made.
+std::unique_ptr<Window> ShowMainWindow();
+
 }  // namespace marevisk

@@ -51,8 +51,7 @@ int RunProgram() {
     CreateProgramState();
     RegisterExitRoutine(ReleaseProgramState);
     {
-        std::unique_ptr<Window> window = BuildMainWindow();
-        window->show();
+        std::unique_ptr<Window> window = ShowMainWindow();
         QApplication::exec();
     }  // closing destroyed the window with its controls and timers
     RunExitRoutine();

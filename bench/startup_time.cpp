@@ -19,8 +19,7 @@ int main(int argc, char** argv) {
     marevisk::PrepareToolkit();
     marevisk::CreateProgramState();
     {
-        auto window = marevisk::BuildMainWindow();
-        window->show();
+        auto window = marevisk::ShowMainWindow();
         QApplication::processEvents();  // the first paint
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)

@@ -26,8 +26,7 @@ class WindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
         CreateProgramState();
-        window_ = BuildMainWindow();
-        window_->show();
+        window_ = ShowMainWindow();
         QApplication::setActiveWindow(window_->widget());
         QApplication::processEvents();
     }

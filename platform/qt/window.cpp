@@ -127,7 +127,8 @@ void PrepareWindowPictures(const WindowDefinition& definition) {
                                   ButtonFace());
 }
 
-Window::Window(const WindowDefinition& definition, std::span<const Binding> bindings)
+Window::Window(const WindowDefinition& definition, std::span<const Binding> bindings,
+               Showing showing)
     : top_(std::make_unique<TopLevel>(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                       Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)),
       created_(definition.created) {
@@ -138,6 +139,7 @@ Window::Window(const WindowDefinition& definition, std::span<const Binding> bind
     top_->setWindowTitle(caption);
     top_->setFixedSize(definition.client_width, definition.client_height);
     top_->setWindowIcon(QIcon(Text(definition.icon)));
+    if (showing == Showing::kFirst) showCentred();
     std::vector<QWidget*> tab_chain;
     for (const ControlDef& def : definition.controls) {
         build(def);
@@ -233,7 +235,10 @@ void Window::build(const ControlDef& def) {
     if (widget) {
         widget->setGeometry(def.left, def.top, def.width, def.height);
         widget->setFocusPolicy(def.tab ? Qt::StrongFocus : Qt::NoFocus);
-        if (!def.visible) widget->setHidden(true);
+        if (!def.visible)
+            widget->setHidden(true);
+        else if (parent->isVisible())
+            widget->show();  // a parent already shown shows no child by itself
         object = widget;
     }
     object->setObjectName(Text(def.name));
@@ -286,14 +291,18 @@ void Window::bind(const Binding& b) {
     }
 }
 
-void Window::show() {
+void Window::showCentred() {
     QWidget* w = top_.get();
     w->show();
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const QRect frame = w->frameGeometry();
     w->move(screen.x() + (screen.width() - frame.width()) / 2,
             screen.y() + (screen.height() - frame.height()) / 2);
-    w->activateWindow();
+}
+
+void Window::show() {
+    showCentred();
+    top_->activateWindow();
     if (created_) created_();
 }
 

@@ -13,8 +13,16 @@ namespace marevisk {
 
 class Window {
   public:
+    enum class Showing {
+        kLater,  // built hidden, for show() to show
+        // The empty window goes to the display (shown, centred) before its controls are made, so
+        // that the display maps it while they are; the first paint draws them all. show() still
+        // activates it and raises the created event.
+        kFirst,
+    };
     // Builds every control of `definition` and connects `bindings`, each once.
-    Window(const WindowDefinition& definition, std::span<const Binding> bindings);
+    Window(const WindowDefinition& definition, std::span<const Binding> bindings,
+           Showing showing = Showing::kLater);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -33,6 +41,7 @@ class Window {
 
   private:
     [[noreturn]] static void Missing(const std::string& name);
+    void showCentred();
     void build(const ControlDef& def);
     void bind(const Binding& binding);
 

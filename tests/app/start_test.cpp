@@ -63,6 +63,26 @@ TEST_F(StartTest, APhotographDecodedAheadShowsTheSame) {
     EXPECT_EQ(preview().picturePlace(), (Rect{2, 3, 283, 410}));
 }
 
+// The window goes to the screen before its controls are made; the first paint still puts every
+// control the form shows on the screen, and no other.
+TEST_F(StartTest, TheFirstPaintShowsEveryControl) {
+    window_.reset();
+    window_ = ShowMainWindow();
+    QApplication::processEvents();  // the first paint
+    for (const ControlDef& def : MainWindowControls()) {
+        if (auto* w = qobject_cast<QWidget*>(window_->find(def.name))) {
+            EXPECT_EQ(w->isVisible(), def.visible) << def.name;
+        }
+    }
+    const QImage on_screen = QGuiApplication::primaryScreen()
+                                 ->grabWindow(win()->winId())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+    const QImage drawn = window_->widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(on_screen.size(), drawn.size());
+    EXPECT_EQ(on_screen, drawn);
+}
+
 // The caption's icon is the program's icon as the toolkit's own reader makes it, at every size.
 TEST_F(StartTest, TheWindowShowsTheProgramsIcon) {
     const QIcon read_by_toolkit(":/marevisk/icon.png");
