@@ -4,6 +4,8 @@
 #include <QMenu>
 #include <QProcess>
 #include <csignal>
+#include <fstream>
+#include <iterator>
 
 #include "platform/qt/colour_picker.h"
 #include "platform/qt/transparent_label.h"
@@ -129,6 +131,45 @@ TEST_F(CommandLineTest, HelpAndVersionSpeakTheProgramsLanguage) {
     p.start(QStringLiteral(MAREVISK_BINARY), {"--help"});
     p.waitForFinished(60000);
     EXPECT_TRUE(p.readAllStandardOutput().startsWith("Usage: marevisk"));
+}
+
+// The program opens libheif at its first HEIF or AVIF picture. On a machine without it, such a
+// picture is refused as a kind the program cannot read, and every other picture still works.
+TEST_F(CommandLineTest, WithoutLibheifAHeicPictureIsRefusedAndOthersStillWork) {
+    std::ifstream in(std::string(MAREVISK_FIXTURES_MODERN) + "/heic_rotated.heic",
+                     std::ios::binary);
+    write("photo.heic", std::string(std::istreambuf_iterator<char>(in), {}));
+    write("photo.jpg", fixtures::MakeJpeg(Image(64, 48, MakeArgb(30, 90, 200))));
+    auto without_libheif = [&](const QStringList& args) {
+        QProcess p;
+        p.setWorkingDirectory(dir_.path());
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert("LD_PRELOAD", WITHOUT_LIBHEIF);
+        env.insert("LC_ALL", "en_US.UTF-8");
+        // A sanitizer build's runtime would otherwise insist on coming first.
+        env.insert("ASAN_OPTIONS",
+                   env.value("ASAN_OPTIONS") + QStringLiteral(":verify_asan_link_order=0"));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(MAREVISK_BINARY), args);
+        p.waitForFinished(120000);
+        return Outcome{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                       p.readAllStandardOutput(), p.readAllStandardError()};
+    };
+    const QStringList heic = {"render", "--background", "photo.heic", "-o", "from_heic.png"};
+    Outcome r = without_libheif(heic);
+    EXPECT_EQ(r.status, 1) << r.err.constData();
+    EXPECT_TRUE(r.err.contains("photo.heic")) << r.err.constData();
+    EXPECT_TRUE(r.err.contains("not supported")) << r.err.constData();
+    EXPECT_FALSE(QFile::exists(path("from_heic.png")));
+
+    r = without_libheif({"render", "--background", "photo.jpg", "-o", "from_jpeg.png"});
+    EXPECT_EQ(r.status, 0) << r.err.constData();
+    EXPECT_FALSE(QImage(path("from_jpeg.png")).isNull());
+
+    // With libheif there, the same picture makes its placard.
+    r = run(heic);
+    EXPECT_EQ(r.status, 0) << r.err.constData();
+    EXPECT_FALSE(QImage(path("from_heic.png")).isNull());
 }
 
 TEST_F(CommandLineTest, ABatchMakesTheGoodRowsAndNamesTheBadOnes) {
