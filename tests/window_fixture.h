@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -50,6 +51,8 @@ class WindowTest : public ::testing::Test {
     void stroke(std::initializer_list<QPoint> points);
     // `text` typed into the chip-font box, then its button clicked.
     void stamp(const QString& text);
+    // The preview with its labels, as the window system composes them.
+    Image grabbed();
 
     std::unique_ptr<Window> window_;
 };
@@ -129,6 +132,16 @@ inline void AnswerMessageBox(QMessageBox::StandardButton button, QString* text =
 // Keeps the event loop turning for `ms` milliseconds.
 inline void Pump(int ms) {
     QTest::qWait(ms);
+}
+
+inline Image WindowTest::grabbed() {
+    Pump(1);
+    const QImage shot = preview().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    Image image(shot.width(), shot.height());
+    for (int y = 0; y < shot.height(); ++y)
+        std::copy_n(reinterpret_cast<const Argb*>(shot.constScanLine(y)), shot.width(),
+                    image.row(y));
+    return image;
 }
 
 inline void WindowTest::stroke(std::initializer_list<QPoint> points) {

@@ -18,16 +18,6 @@ namespace {
 
 class PlacardRenderTest : public WindowTest {
   protected:
-    // The canvas with its labels as the window system composes them.
-    Image grabbed() {
-        Pump(1);
-        const QImage shot = preview().grab().toImage().convertToFormat(QImage::Format_RGB32);
-        Image image(shot.width(), shot.height());
-        for (int y = 0; y < shot.height(); ++y)
-            std::copy_n(reinterpret_cast<const Argb*>(shot.constScanLine(y)), shot.width(),
-                        image.row(y));
-        return image;
-    }
     Image rendered(const RenderView* view = nullptr) {
         const PlacardSnapshot s = TakePlacardSnapshot(preview());
         RenderedPlacard r = RenderPlacard(s, view ? *view : PreviewView(s));

@@ -28,15 +28,6 @@ class TextEffectTest : public WindowTest {
         EXPECT_FALSE(r.failure.failed());
         return r.image;
     }
-    Image grabbed() {
-        Pump(1);
-        const QImage shot = preview().grab().toImage().convertToFormat(QImage::Format_RGB32);
-        Image image(shot.width(), shot.height());
-        for (int y = 0; y < shot.height(); ++y)
-            std::copy_n(reinterpret_cast<const Argb*>(shot.constScanLine(y)), shot.width(),
-                        image.row(y));
-        return image;
-    }
 };
 
 struct OffsetCase {

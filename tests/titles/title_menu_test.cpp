@@ -64,15 +64,6 @@ class TitleMenuTest : public WindowTest {
         });
         rightClick(k);
     }
-    Image grabbed() {
-        Pump(1);
-        const QImage shot = preview().grab().toImage().convertToFormat(QImage::Format_RGB32);
-        Image image(shot.width(), shot.height());
-        for (int y = 0; y < shot.height(); ++y)
-            std::copy_n(reinterpret_cast<const Argb*>(shot.constScanLine(y)), shot.width(),
-                        image.row(y));
-        return image;
-    }
     // The preview rendered, with or without slot k's title.
     Image rendered(int without = 0) {
         PlacardSnapshot s = TakePlacardSnapshot(preview());
