@@ -5,12 +5,12 @@
 #include <memory>
 
 #include "app/first_paint_exit.h"
-#include "app/main_window.h"
-#include "app/program_state.h"
 #include "app/toolkit_setup.h"
-#include "platform/exit_routine.h"
-#include "platform/qt/font_mapping.h"
-#include "platform/qt/window.h"
+#include "core/exit_routine.h"
+#include "render/font_mapping.h"
+#include "ui/controls/window.h"
+#include "ui/window/main_window.h"
+#include "ui/window/program_state.h"
 
 namespace marevisk {
 namespace {
@@ -47,6 +47,7 @@ int RunProgram() {
     QuitAfterFirstPaintIfAsked();
     PrepareWindowPictures(MainWindowDefinition());
     PrepareToolkit();
+    UseGuiFontInEveryWidget();
 
     CreateProgramState();
     RegisterExitRoutine(ReleaseProgramState);

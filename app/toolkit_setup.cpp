@@ -7,7 +7,7 @@
 #include <QTranslator>
 #include <QtGlobal>
 
-#include "platform/qt/font_mapping.h"
+#include "render/font_mapping.h"
 
 // The photo and the icon live in a static library: bring its resources in by hand (outside any
 // namespace, as the toolkit requires).

@@ -10,20 +10,20 @@
 #include <memory>
 #include <optional>
 
-#include "app/program_state.h"
 #include "app/toolkit_setup.h"
 #include "bench/drawn_window.h"
-#include "drawing/chip_text.h"
-#include "drawing/chip_trace.h"
-#include "drawing/colour_likeness.h"
-#include "drawing/glow_stroke.h"
-#include "platform/codecs/picture_decoder.h"
-#include "platform/io/whole_file.h"
-#include "platform/qt/canvas.h"
-#include "platform/qt/capture.h"
-#include "platform/qt/edit_box.h"
+#include "codecs/picture_decoder.h"
+#include "core/drawing/chip_trace.h"
+#include "core/drawing/colour_likeness.h"
+#include "core/io/whole_file.h"
 #include "tests/fixtures/bmp_maker.h"
 #include "tests/fixtures/picture_maker.h"
+#include "ui/controls/canvas.h"
+#include "ui/controls/capture.h"
+#include "ui/controls/edit_box.h"
+#include "ui/drawing/chip_text.h"
+#include "ui/drawing/glow_stroke.h"
+#include "ui/window/program_state.h"
 
 namespace marevisk {
 namespace {

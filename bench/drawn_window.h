@@ -4,9 +4,10 @@
 #include <QApplication>
 #include <memory>
 
-#include "app/main_window.h"
-#include "app/program_state.h"
 #include "app/toolkit_setup.h"
+#include "ui/controls/window.h"
+#include "ui/window/main_window.h"
+#include "ui/window/program_state.h"
 
 namespace marevisk {
 
@@ -14,6 +15,7 @@ class DrawnWindow {
   public:
     DrawnWindow() {
         PrepareToolkit();
+        UseGuiFontInEveryWidget();
         CreateProgramState();
         window_ = BuildMainWindow();
         window_->show();

@@ -22,17 +22,18 @@
 #include <optional>
 #include <random>
 
-#include "app/program_state.h"
 #include "bench/drawn_window.h"
-#include "drawing/chip_text.h"
-#include "drawing/glow_stroke.h"
-#include "files/placard_export.h"
-#include "platform/codecs/png_writer.h"
-#include "platform/io/whole_file.h"
-#include "platform/qt/canvas.h"
-#include "platform/qt/edit_box.h"
-#include "platform/qt/placard_render.h"
+#include "codecs/png_writer.h"
+#include "core/io/whole_file.h"
+#include "render/placard_render.h"
 #include "tests/fixtures/picture_maker.h"
+#include "ui/controls/canvas.h"
+#include "ui/controls/canvas_snapshot.h"
+#include "ui/controls/edit_box.h"
+#include "ui/drawing/chip_text.h"
+#include "ui/drawing/glow_stroke.h"
+#include "ui/files/placard_export.h"
+#include "ui/window/program_state.h"
 
 namespace marevisk {
 namespace {

@@ -26,9 +26,9 @@
 #include <vector>
 
 #include "bench/drawn_window.h"
-#include "platform/io/whole_file.h"
-#include "platform/qt/canvas.h"
-#include "platform/qt/window.h"
+#include "core/io/whole_file.h"
+#include "ui/controls/canvas.h"
+#include "ui/controls/window.h"
 
 namespace {
 

@@ -25,13 +25,13 @@
 #include <string>
 #include <vector>
 
-#include "app/program_state.h"
 #include "app/toolkit_setup.h"
 #include "bench/drawn_window.h"
-#include "platform/codecs/picture_decoder.h"
-#include "platform/io/whole_file.h"
-#include "platform/pixels/fit_rule.h"
-#include "platform/qt/capture.h"
+#include "codecs/picture_decoder.h"
+#include "core/io/whole_file.h"
+#include "core/pixels/fit_rule.h"
+#include "ui/controls/capture.h"
+#include "ui/window/program_state.h"
 
 namespace marevisk {
 namespace {

@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <numeric>
 
-#include "platform/codecs/image_sink.h"
-#include "platform/codecs/jpeg_decoder.h"
-#include "platform/io/whole_file.h"
-#include "platform/sheet/sheet_finder.h"
-#include "platform/sheet/working_copy.h"
+#include "codecs/image_sink.h"
+#include "codecs/jpeg_decoder.h"
+#include "core/io/whole_file.h"
+#include "core/sheet/sheet_finder.h"
+#include "core/sheet/working_copy.h"
 #include "tests/fixtures/sheet_photo.h"
 
 namespace marevisk {

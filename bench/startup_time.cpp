@@ -5,11 +5,11 @@
 #include <chrono>
 #include <cstdio>
 
-#include "app/main_window.h"
-#include "app/program_state.h"
 #include "app/toolkit_setup.h"
-#include "platform/qt/font_mapping.h"
-#include "platform/qt/window.h"
+#include "render/font_mapping.h"
+#include "ui/controls/window.h"
+#include "ui/window/main_window.h"
+#include "ui/window/program_state.h"
 
 int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     marevisk::PrepareWindowPictures(marevisk::MainWindowDefinition());
     marevisk::PrepareToolkit();
+    marevisk::UseGuiFontInEveryWidget();
     marevisk::CreateProgramState();
     {
         auto window = marevisk::ShowMainWindow();

@@ -23,7 +23,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://marevisk.example.org/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # libheif is opened at run time, where dpkg-shlibdeps cannot see it: named here, at least the
-# version built against (platform/codecs/heif_library.cpp refuses older ones).
+# version built against (codecs/heif_library.cpp refuses older ones).
 string(REGEX MATCH "^[0-9]+" _heif_major "${HEIF_VERSION}")
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
   "fonts-noto-cjk, fonts-comic-neue, libheif${_heif_major} (>= ${HEIF_VERSION})")

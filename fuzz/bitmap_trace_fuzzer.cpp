@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "drawing/chip_trace.h"
-#include "platform/pixels/bitmap_object.h"
+#include "codecs/bitmap_from_bmp.h"
+#include "core/drawing/chip_trace.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::int32_t width = 0, height = 0;
     Colour background;
     const TraceState trace{source, visited, width, height, background};
-    source.loadFromBmp(std::string_view(reinterpret_cast<const char*>(data), size));
+    LoadBitmapFromBmp(source, std::string_view(reinterpret_cast<const char*>(data), size));
     // The tracer is quadratic in the worst case; keep each input quick.
     if (source.width() > 0 && std::int64_t(source.width()) * source.height() > 40000) return 0;
     Bounds target(trace);

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/codecs/bmp_reader.h"
-#include "platform/codecs/bmp_writer.h"
-#include "platform/codecs/image_sink.h"
+#include "codecs/bmp_reader.h"
+#include "codecs/bmp_writer.h"
+#include "codecs/image_sink.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace marevisk;

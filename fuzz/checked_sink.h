@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/codecs/picture_sink.h"
+#include "codecs/picture_sink.h"
 
 namespace marevisk::fuzz {
 

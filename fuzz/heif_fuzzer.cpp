@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "codecs/heif_decoder.h"
 #include "fuzz/checked_sink.h"
-#include "platform/codecs/heif_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     marevisk::fuzz::CheckedSink sink;

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "codecs/picture_decoder.h"
 #include "fuzz/checked_sink.h"
-#include "platform/codecs/picture_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const marevisk::FittedPicture p = marevisk::DecodeFitted(

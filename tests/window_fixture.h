@@ -14,12 +14,12 @@
 #include <initializer_list>
 #include <memory>
 
-#include "app/main_window.h"
-#include "app/program_state.h"
-#include "platform/qt/canvas.h"
-#include "platform/qt/edit_box.h"
-#include "platform/qt/window.h"
 #include "tests/qt_warnings.h"
+#include "ui/controls/canvas.h"
+#include "ui/controls/edit_box.h"
+#include "ui/controls/window.h"
+#include "ui/window/main_window.h"
+#include "ui/window/program_state.h"
 
 namespace marevisk::testing {
 

@@ -8,6 +8,7 @@
 
 #include "app/toolkit_setup.h"
 #include "tests/qt_warnings.h"
+#include "ui/controls/window.h"
 
 namespace marevisk::testing {
 namespace {
@@ -64,5 +65,6 @@ int main(int argc, char** argv) {
     marevisk::testing::g_print = qInstallMessageHandler(marevisk::testing::OnToolkitMessage);
     QApplication app(argc, argv);
     marevisk::PrepareToolkit();
+    marevisk::UseGuiFontInEveryWidget();
     return RUN_ALL_TESTS();
 }

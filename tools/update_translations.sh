@@ -9,7 +9,7 @@ lupdate=/usr/lib/qt6/bin/lupdate
 [ -x "$lupdate" ] || lupdate=$(command -v lupdate)
 # Everything the program shows lives under these folders; tests, tools and benchmarks show
 # nothing to users.
-sources=(app platform titles drawing files)
+sources=(app core codecs render ui)
 options=(-no-obsolete -locations none -extensions cpp,h -source-language zh_CN -silent)
 
 if [ "${1:-}" = --check ]; then

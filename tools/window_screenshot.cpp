@@ -7,12 +7,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/main_window.h"
-#include "app/program_state.h"
 #include "app/toolkit_setup.h"
-#include "platform/qt/edit_box.h"
-#include "platform/qt/transparent_label.h"
-#include "platform/qt/window.h"
+#include "ui/controls/edit_box.h"
+#include "ui/controls/transparent_label.h"
+#include "ui/controls/window.h"
+#include "ui/window/main_window.h"
+#include "ui/window/program_state.h"
 
 int main(int argc, char** argv) {
     const bool on_sheet = argc == 3 && std::strcmp(argv[1], "--on-sheet") == 0;
@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     marevisk::PrepareToolkit();
+    marevisk::UseGuiFontInEveryWidget();
     marevisk::CreateProgramState();
     int status = 0;
     {

@@ -16,9 +16,9 @@
 #include "app/cli/batch.h"
 #include "app/cli/command_words.h"
 #include "app/cli/make_placard.h"
-#include "app/program_state.h"
 #include "app/toolkit_setup.h"
-#include "platform/io/whole_file.h"
+#include "core/io/whole_file.h"
+#include "ui/window/program_state.h"
 
 namespace marevisk {
 namespace {

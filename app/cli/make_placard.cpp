@@ -6,21 +6,22 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "app/main_window.h"
-#include "platform/codecs/bmp_writer.h"
-#include "platform/codecs/jpeg_writer.h"
-#include "platform/codecs/png_writer.h"
-#include "platform/io/whole_file.h"
-#include "platform/pixels/area_scaler.h"
-#include "platform/qt/canvas.h"
-#include "platform/qt/error_words.h"
-#include "platform/qt/font_dialog.h"
-#include "platform/qt/placard_render.h"
-#include "platform/qt/transparent_label.h"
-#include "platform/qt/window.h"
-#include "platform/text/font_record.h"
-#include "titles/photo_sheet.h"
-#include "titles/title_slots.h"
+#include "codecs/bmp_writer.h"
+#include "codecs/jpeg_writer.h"
+#include "codecs/png_writer.h"
+#include "core/io/whole_file.h"
+#include "core/pixels/area_scaler.h"
+#include "core/text/font_record.h"
+#include "render/error_words.h"
+#include "render/log_font.h"
+#include "render/placard_render.h"
+#include "ui/controls/canvas.h"
+#include "ui/controls/canvas_snapshot.h"
+#include "ui/controls/transparent_label.h"
+#include "ui/controls/window.h"
+#include "ui/titles/photo_sheet.h"
+#include "ui/titles/title_slots.h"
+#include "ui/window/main_window.h"
 
 namespace marevisk::cli {
 namespace {

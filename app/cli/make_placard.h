@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "app/cli/render_request.h"
-#include "platform/codecs/png_writer.h"
-#include "platform/io/failure.h"
-#include "platform/qt/placard_snapshot.h"
-#include "platform/render/background_cache.h"
+#include "codecs/png_writer.h"
+#include "core/io/failure.h"
+#include "render/background_cache.h"
+#include "render/placard_snapshot.h"
 
 namespace marevisk {
 class Window;

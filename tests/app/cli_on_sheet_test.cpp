@@ -7,12 +7,13 @@
 
 #include "app/cli/arguments.h"
 #include "app/cli/make_placard.h"
-#include "app/main_window.h"
-#include "app/program_state.h"
-#include "platform/qt/canvas.h"
-#include "platform/qt/placard_render.h"
-#include "platform/qt/transparent_label.h"
-#include "platform/qt/window.h"
+#include "render/placard_render.h"
+#include "ui/controls/canvas.h"
+#include "ui/controls/canvas_snapshot.h"
+#include "ui/controls/transparent_label.h"
+#include "ui/controls/window.h"
+#include "ui/window/main_window.h"
+#include "ui/window/program_state.h"
 
 namespace marevisk::testing {
 namespace {

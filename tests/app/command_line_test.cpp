@@ -7,10 +7,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/qt/colour_picker.h"
-#include "platform/qt/transparent_label.h"
-#include "tests/files/file_test_support.h"
 #include "tests/fixtures/picture_maker.h"
+#include "tests/ui/files/file_test_support.h"
+#include "ui/controls/colour_picker.h"
+#include "ui/controls/transparent_label.h"
 
 namespace marevisk::testing {
 namespace {

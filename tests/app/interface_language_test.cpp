@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/toolkit_setup.h"
-#include "platform/qt/error_words.h"
+#include "render/error_words.h"
 
 namespace marevisk {
 namespace {

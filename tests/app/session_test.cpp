@@ -6,11 +6,11 @@
 #include <QMenu>
 #include <QTemporaryDir>
 
-#include "../window_fixture.h"
 #include "app/run_program.h"
-#include "platform/io/whole_file.h"
-#include "platform/qt/transparent_label.h"
+#include "core/io/whole_file.h"
 #include "tests/fixtures/bmp_maker.h"
+#include "tests/window_fixture.h"
+#include "ui/controls/transparent_label.h"
 
 namespace marevisk::testing {
 namespace {

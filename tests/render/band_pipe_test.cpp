@@ -1,6 +1,6 @@
 // Two stages over bands on two threads: every band reaches the second stage in order and a failure
 // on either side stops both.
-#include "platform/render/band_pipe.h"
+#include "render/band_pipe.h"
 
 #include <gtest/gtest.h>
 

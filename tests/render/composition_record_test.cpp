@@ -1,15 +1,15 @@
 // The record of a canvas replayed over its background gives the canvas's pixels again, at any
 // scale and band by band, and stays as long as what is visible.
-#include "platform/render/composition_record.h"
+#include "render/composition_record.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
-#include "platform/pixels/line_raster.h"
-#include "platform/pixels/raster_op.h"
-#include "platform/render/band_render.h"
-#include "platform/render/record_replay.h"
+#include "core/pixels/line_raster.h"
+#include "core/pixels/raster_op.h"
+#include "render/band_render.h"
+#include "render/record_replay.h"
 #include "tests/fixtures/picture_maker.h"
 
 namespace marevisk {

@@ -8,14 +8,15 @@
 #include <utility>
 #include <vector>
 
-#include "../window_fixture.h"
-#include "files/placard_export.h"
-#include "platform/codecs/jpeg_writer.h"
-#include "platform/io/whole_file.h"
-#include "platform/qt/edit_box.h"
-#include "platform/qt/placard_render.h"
-#include "platform/qt/transparent_label.h"
+#include "codecs/jpeg_writer.h"
+#include "core/io/whole_file.h"
+#include "render/placard_render.h"
 #include "tests/fixtures/picture_maker.h"
+#include "tests/window_fixture.h"
+#include "ui/controls/canvas_snapshot.h"
+#include "ui/controls/edit_box.h"
+#include "ui/controls/transparent_label.h"
+#include "ui/files/placard_export.h"
 
 namespace marevisk::testing {
 namespace {

@@ -1,17 +1,18 @@
 // The placard renderer against the window: at scale 1 it gives what the preview shows with its
 // labels, after any mix of strokes, traces, titles and backgrounds; scaled, titles and wiped
 // strokes stay where the preview has them.
-#include "platform/qt/placard_render.h"
+#include "render/placard_render.h"
 
 #include <QPixmap>
 
-#include "../fixtures/bmp_maker.h"
-#include "../window_fixture.h"
-#include "platform/codecs/bmp_writer.h"
-#include "platform/pixels/area_scaler.h"
-#include "platform/qt/capture.h"
-#include "platform/qt/edit_box.h"
-#include "platform/qt/transparent_label.h"
+#include "codecs/bmp_writer.h"
+#include "core/pixels/area_scaler.h"
+#include "tests/fixtures/bmp_maker.h"
+#include "tests/window_fixture.h"
+#include "ui/controls/canvas_snapshot.h"
+#include "ui/controls/capture.h"
+#include "ui/controls/edit_box.h"
+#include "ui/controls/transparent_label.h"
 
 namespace marevisk::testing {
 namespace {

@@ -1,0 +1,25 @@
+// HEIF pictures through libheif: HEVC-coded HEIC as phones save photos, and AV1-coded AVIF;
+// the primary image only. libheif turns the picture by its own transform properties (irot
+// rotation, imir mirroring, clap crop) while decoding, so the rows arrive upright and are
+// declared with the identity orientation; an Exif orientation inside the file is not applied on
+// top of that.
+#pragma once
+
+#include "codecs/byte_reader.h"
+#include "codecs/picture_sink.h"
+
+namespace marevisk {
+
+// libheif decodes a whole picture: its coded planes, the RGBA picture made from them and, when
+// turned, a turned copy. Their estimated sum may not pass this: 11 bytes a pixel for 8-bit
+// samples, so a 48-megapixel phone photo (about 530 MB) passes and 16384 x 16384 does not.
+inline constexpr long long kHeifMemoryLimit = 768LL * 1024 * 1024;
+
+// Delivers every row top to bottom, straight alpha, 8 bits a channel (deeper samples reduced).
+// Refused, with `error` set: a side over kMaxPictureSide (kTooLarge), over kHeifMemoryLimit
+// (kTooMuchMemory), a coding libheif has no decoder for, or no usable libheif installed
+// (kUnsupported), data that ends inside the boxes libheif needs (kCutOff), anything else libheif
+// rejects (kDamaged). libheif decodes whole pictures, so a damaged one shows nothing.
+bool DecodeHeif(Bytes data, PictureSink& sink, ErrorCode& error);
+
+}  // namespace marevisk

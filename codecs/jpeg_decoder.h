@@ -1,0 +1,24 @@
+// JPEG pictures through libjpeg: baseline, progressive, greyscale and CMYK, with the camera's
+// orientation tag honoured. Reduces while decoding (DCT scaling) to the size the sink wants.
+#pragma once
+#include <string>
+
+#include "codecs/byte_reader.h"
+#include "codecs/picture_sink.h"
+
+namespace marevisk {
+
+inline constexpr long kJpegMemoryLimit = 256L * 1024 * 1024;
+inline constexpr int kJpegMaxScans = 100;
+
+// Errors come back as false with `error` set; libjpeg never ends the process. A picture cut
+// short shows the rows that decoded. Refused: kUnsupported (12-bit, lossless), kCutOff (the
+// data ends before any row), kTooMuchMemory (a progressive picture's coefficients would pass
+// kJpegMemoryLimit), kTooLarge (a side over the limit), kDamaged otherwise. Reduces by k/8 only
+// when that makes the picture smaller.
+bool DecodeJpeg(Bytes data, PictureSink& sink, ErrorCode& error);
+
+// The orientation recorded in an APP1 Exif block (1 when there is none or it cannot be read).
+int ExifOrientation(Bytes app1);
+
+}  // namespace marevisk

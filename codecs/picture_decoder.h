@@ -1,0 +1,28 @@
+// Turns picture bytes into what a canvas shows: recognised by content, decoded, turned upright
+// and reduced straight to its drawn size by the centred shrink-to-fit rule.
+#pragma once
+#include "codecs/byte_reader.h"
+#include "codecs/picture_sink.h"
+#include "core/io/failure.h"
+#include "core/pixels/image.h"
+
+namespace marevisk {
+
+struct FittedPicture {
+    Image image;  // at its drawn size, opaque (transparent parts over `background`)
+    Rect place;   // where it lies on the canvas
+    ErrorCode error = ErrorCode::kNone;  // why it was refused
+    bool ok() const { return error == ErrorCode::kNone; }
+};
+
+FittedPicture DecodeFitted(Bytes data, int canvas_w, int canvas_h, Argb background);
+
+}  // namespace marevisk
+
+namespace marevisk {
+
+// Recognises `data` by content and decodes it into `sink`, with the file size and side limits.
+// False with `error` set when refused; the sink may have received rows before a failure.
+bool DecodePicture(Bytes data, PictureSink& sink, ErrorCode& error);
+
+}  // namespace marevisk

@@ -1,0 +1,38 @@
+// Where decoders deliver pixels: the size first, then rows in any order.
+#pragma once
+
+#include "core/io/failure.h"
+#include "core/pixels/colour.h"
+#include "core/pixels/orientation.h"
+#include "core/pixels/picture_limits.h"
+
+namespace marevisk {
+
+class PictureSink {
+  public:
+    virtual ~PictureSink() = default;
+    // The picture's stored size and how it should be turned upright. False refuses the picture.
+    virtual bool declare(int width, int height, Orientation orientation) = 0;
+    // After declare: the stored size below which delivering fewer pixels would lose detail.
+    // Decoders that can reduce while decoding (JPEG) stay at or above it.
+    virtual void wantedSize(int& width, int& height) const = 0;
+    // The rows that follow are `width` pixels wide and there are `height` of them; these may be
+    // smaller than the declared size when the decoder reduced while decoding.
+    virtual void begin(int width, int height) = 0;
+    // One stored row, top row 0, each row at most once, in any order.
+    virtual void row(int y, const Argb* pixels) = 0;
+    // Asked just before row `y` by decoders that make rows of Argb: memory for the row's `width`
+    // pixels (as given to begin) that the decoder may write the row into and then pass to row,
+    // sparing a copy; null to let the decoder use its own. The row may stay unfinished there when
+    // the picture ends early, so it counts only once row has been called.
+    virtual Argb* rowTarget(int /*y*/) { return nullptr; }
+};
+
+// Checks a declared size against the limits; sets `error` when refused.
+inline bool SizeAllowed(long long w, long long h, ErrorCode& error) {
+    if (w <= 0 || h <= 0) return error = ErrorCode::kDamaged, false;
+    if (w > kMaxPictureSide || h > kMaxPictureSide) return error = ErrorCode::kTooLarge, false;
+    return true;
+}
+
+}  // namespace marevisk

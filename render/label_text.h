@@ -1,0 +1,44 @@
+// How a transparent label draws its text. The label's own painting and the placard renderer both
+// draw through this one function, so the preview and every rendering of it agree.
+#pragma once
+#include <QFont>
+#include <QRect>
+#include <QString>
+#include <QTransform>
+
+#include "core/pixels/colour.h"
+
+class QPainter;
+
+namespace marevisk {
+
+// What is drawn under (or beside) the text in its own colour.
+enum class TextEffect : unsigned char {
+    kNone,
+    kOutline,  // a ring one eighth of the font height wide, black or white: whichever contrasts
+    kShadow,   // the text in black two pixels right and down
+    kEmboss,   // the text in white one pixel right and down
+};
+
+struct LabelLook {
+    QString text;
+    QFont font;
+    Colour colour{};       // 0x00BBGGRR
+    int escapement = 0;    // tenths of a degree, counter-clockwise
+    bool centred = false;  // vertically centred (row captions); titles sit at the top
+    TextEffect effect = TextEffect::kNone;
+    // Text on the held sheet: `warp` maps the text's own coordinates (its top-left corner at the
+    // origin, laid out level as a flat title would be) into the label's rectangle.
+    bool warped = false;
+    QTransform warp;
+};
+
+// Draws the text into `rect` (the label's own rectangle in the painter's coordinates), one line,
+// left-aligned; nothing for an empty text. Offsets and outline widths are in the painter's
+// units, so a painter scaled by s draws them s times larger. The caller clips to the rectangle.
+void DrawLabelText(QPainter& painter, const LabelLook& look, const QRect& rect);
+
+// The outline's colour for a text colour: black for light text, white for dark text.
+Colour OutlineColourFor(Colour text);
+
+}  // namespace marevisk

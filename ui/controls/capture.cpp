@@ -1,0 +1,38 @@
+#include "ui/controls/capture.h"
+
+#include <QImage>
+#include <QPixmap>
+
+#include "codecs/bmp_writer.h"
+#include "core/pixels/area_scaler.h"
+#include "render/placard_render.h"
+#include "ui/controls/canvas.h"
+#include "ui/controls/canvas_snapshot.h"
+
+namespace marevisk {
+
+std::string CaptureWindow(QWidget* window, int width, int height) {
+    if (!window) return {};
+    // A canvas without a frame is drawn by the placard renderer at its own size: the same pixels
+    // the window shows.
+    const auto* canvas = qobject_cast<const Canvas*>(window);
+    if (canvas && canvas->size() == QSize(canvas->image().width, canvas->image().height)) {
+        const PlacardSnapshot snapshot = TakePlacardSnapshot(*canvas);
+        return EncodeBmp24(
+            ScaleArea(RenderPlacard(snapshot, PreviewView(snapshot)).image, width, height));
+    }
+    const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (shot.isNull()) return {};
+    auto row = [&](int y) { return reinterpret_cast<const Argb*>(shot.constScanLine(y)); };
+    if (width > 0 && height > 0 && width <= shot.width() && height <= shot.height()) {
+        // Reduced straight from the toolkit's rows, without a copy of the whole capture.
+        AreaScaler scaler(shot.width(), shot.height(), Orientation{}, width, height);
+        for (int y = 0; y < shot.height(); ++y) scaler.addRow(y, row(y));
+        return EncodeBmp24(scaler.finish(0xff000000u));
+    }
+    Image image(shot.width(), shot.height());
+    for (int y = 0; y < shot.height(); ++y) std::copy_n(row(y), shot.width(), image.row(y));
+    return EncodeBmp24(ScaleArea(image, width, height));
+}
+
+}  // namespace marevisk

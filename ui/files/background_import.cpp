@@ -1,0 +1,47 @@
+#include "ui/files/background_import.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include "core/io/whole_file.h"
+#include "render/error_words.h"
+#include "ui/controls/canvas.h"
+#include "ui/controls/file_dialog_control.h"
+#include "ui/controls/message_box.h"
+#include "ui/controls/window.h"
+
+namespace marevisk {
+
+void ImportBackgroundPicture() {
+    FileDialogControl& dialog = Control<FileDialogControl>("通用对话框1");
+    // Several patterns in one entry are separated by ';'. The content decides the kind, whatever
+    // the name says.
+    //: Pairs of a name and its patterns, separated by '|'; translate the names only.
+    dialog.filter = QCoreApplication::translate(
+        "BackgroundImport",
+        "JPG图片|*.jpg|JPEG图片|*.jpeg|GIF图片|*.gif|BMP位图|*.bmp|PNG图片|*.png|WebP图片|*.webp|"
+        "HEIC/AVIF图片|*.heic;*.heif;*.avif|"
+        "所有支持的图片|*.jpg;*.jpeg;*.gif;*.bmp;*.png;*.webp;*.heic;*.heif;*.avif;*.ico;*.cur;*."
+        "pcx|"
+        "所有文件|*");
+    dialog.title = QCoreApplication::translate("BackgroundImport", "选择自己喜欢的图片~");
+    if (!dialog.open(TheWindow().widget())) return;
+
+    Failure why;
+    const std::string bytes = ReadWholeFile(dialog.fileName.toStdString(), &why);
+    UseBackgroundPicture(bytes, why, QFileInfo(dialog.fileName).fileName());
+}
+
+bool UseBackgroundPicture(const std::string& bytes, Failure read, const QString& name) {
+    Failure why = read;
+    if (!bytes.empty())
+        why = Control<Canvas>("画板1").setBackgroundPicture(bytes);
+    else if (!why.failed())
+        why = ErrorCode::kEmpty;
+    if (!why.failed()) return true;
+    ShowWarning(QCoreApplication::translate("BackgroundImport", "无法使用图片“%1”：\n%2")
+                    .arg(name, ErrorWords(why)));
+    return false;
+}
+
+}  // namespace marevisk

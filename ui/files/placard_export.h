@@ -1,0 +1,23 @@
+// Full-quality pictures of the placard: rendered at the background picture's own resolution and
+// written as real PNG or JPEG files.
+#pragma once
+#include <QString>
+#include <string>
+
+#include "core/io/failure.h"
+#include "core/work_progress.h"
+#include "render/placard_snapshot.h"
+
+namespace marevisk {
+
+enum class ExportKind { Png, Jpeg };
+
+// The file a chosen name is written to: the kind's extension is added when the name has none.
+QString ExportTarget(const QString& chosen, ExportKind kind);
+
+// Renders `snapshot` at full quality and writes it to `path` through a temporary file. On any
+// failure or cancel nothing is left behind and an existing file is untouched.
+Failure ExportPlacard(const PlacardSnapshot& snapshot, ExportKind kind, const std::string& path,
+                      WorkProgress* progress = nullptr);
+
+}  // namespace marevisk

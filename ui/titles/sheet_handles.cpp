@@ -1,0 +1,116 @@
+#include "ui/titles/sheet_handles.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+
+#include "ui/controls/canvas.h"
+
+namespace marevisk {
+namespace {
+
+constexpr double kHandleRadius = 6.0;
+constexpr double kGrabRadius = 10.0;  // a press this near a corner takes its handle
+
+class SheetHandles : public QWidget {
+  public:
+    explicit SheetHandles(Canvas& canvas) : QWidget(&canvas), canvas_(canvas) {
+        setObjectName(QStringLiteral("sheetHandles"));
+        const int w = canvas.image().width, h = canvas.image().height;
+        if (!canvas.sheet())
+            canvas.setSheet(Quad{PointF{w / 3.0, h / 3.0}, PointF{2 * w / 3.0, h / 3.0},
+                                 PointF{2 * w / 3.0, 2 * h / 3.0}, PointF{w / 3.0, 2 * h / 3.0}});
+        setGeometry(0, 0, w, h);
+        setFocusPolicy(Qt::StrongFocus);
+        setMouseTracking(false);
+        raise();
+        show();
+        setFocus(Qt::OtherFocusReason);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        if (!canvas_.sheet()) return;
+        const Quad& q = *canvas_.sheet();
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath outline;
+        outline.moveTo(q[0].x, q[0].y);
+        for (int i = 1; i <= 4; ++i) outline.lineTo(q[i % 4].x, q[i % 4].y);
+        p.setPen(QPen(QColor(0, 120, 215), 1.5, Qt::DashLine));
+        p.drawPath(outline);
+        p.setPen(QPen(Qt::white, 1.5));
+        p.setBrush(QColor(0, 120, 215));
+        for (const PointF& c : q) p.drawEllipse(QPointF(c.x, c.y), kHandleRadius, kHandleRadius);
+    }
+
+    void mousePressEvent(QMouseEvent* event) override {
+        if (!canvas_.sheet()) return finish();
+        const QPointF at = event->position();
+        const Quad& q = *canvas_.sheet();
+        dragged_ = -1;
+        double best = kGrabRadius;
+        for (int i = 0; i < 4; ++i) {
+            const double d = std::hypot(q[i].x - at.x(), q[i].y - at.y());
+            if (d <= best) best = d, dragged_ = i;
+        }
+        if (dragged_ < 0 && !Contains(q, {at.x(), at.y()})) finish();
+    }
+
+    void mouseMoveEvent(QMouseEvent* event) override {
+        if (dragged_ < 0 || !canvas_.sheet()) return;
+        Quad q = *canvas_.sheet();
+        const double w = canvas_.image().width, h = canvas_.image().height;
+        q[dragged_] = {std::clamp(event->position().x(), 0.0, w),
+                       std::clamp(event->position().y(), 0.0, h)};
+        // A corner pulled across the sheet would fold it over: such places are refused.
+        if (!IsConvexClockwise(q)) return;
+        canvas_.setSheet(q);
+        update();
+    }
+
+    void mouseReleaseEvent(QMouseEvent*) override { dragged_ = -1; }
+
+    void keyPressEvent(QKeyEvent* event) override {
+        switch (event->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+            case Qt::Key_Escape:
+                return finish();  // kept here: Esc ends the adjusting, not the program
+            default:
+                event->accept();
+        }
+    }
+
+    // Working elsewhere in the window ends the adjusting, so that Esc there closes the window
+    // again.
+    void focusOutEvent(QFocusEvent* event) override {
+        if (event->reason() != Qt::ActiveWindowFocusReason &&
+            event->reason() != Qt::PopupFocusReason)
+            finish();
+    }
+
+  private:
+    void finish() {
+        hide();
+        deleteLater();
+    }
+
+    Canvas& canvas_;
+    int dragged_ = -1;
+};
+
+}  // namespace
+
+QWidget* AdjustSheet(Canvas& canvas) {
+    // Asked again while adjusting: the handles already there stay.
+    auto* open = canvas.findChild<QWidget*>(QStringLiteral("sheetHandles"));
+    if (open && open->isVisible()) return open;
+    return new SheetHandles(canvas);
+}
+
+}  // namespace marevisk
