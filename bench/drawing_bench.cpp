@@ -13,16 +13,19 @@
 #include "app/toolkit_setup.h"
 #include "bench/drawn_window.h"
 #include "codecs/picture_decoder.h"
+#include "core/document/placard_edits.h"
 #include "core/drawing/chip_trace.h"
 #include "core/drawing/colour_likeness.h"
 #include "core/io/whole_file.h"
+#include "core/pixels/line_raster.h"
 #include "tests/fixtures/bmp_maker.h"
 #include "tests/fixtures/picture_maker.h"
 #include "ui/controls/canvas.h"
-#include "ui/controls/capture.h"
 #include "ui/controls/edit_box.h"
 #include "ui/drawing/chip_text.h"
 #include "ui/drawing/glow_stroke.h"
+#include "ui/files/capture.h"
+#include "ui/views/placard_editor.h"
 #include "ui/window/program_state.h"
 
 namespace marevisk {
@@ -56,15 +59,18 @@ void ChipTextThatFits(benchmark::State& state) {
 }
 BENCHMARK(ChipTextThatFits)->Unit(benchmark::kMillisecond);
 
-// The preview with its current pen, as the chip-text button draws on it.
+// The preview's pixels, drawn on with one-pixel lines as a trace draws its segments.
 class PreviewTarget : public TraceTarget {
   public:
     explicit PreviewTarget(Canvas& canvas) : canvas_(canvas) {}
-    void setPenColour(Colour colour) override { canvas_.setPenColour(colour); }
-    void drawLine(int x1, int y1, int x2, int y2) override { canvas_.drawLine(x1, y1, x2, y2); }
+    void setPenColour(Colour colour) override { pen_.colour = colour; }
+    void drawLine(int x1, int y1, int x2, int y2) override {
+        canvas_.changed(DrawLine(canvas_.pixels(), pen_, x1, y1, x2, y2));
+    }
 
   private:
     Canvas& canvas_;
+    Pen pen_;
 };
 
 // Renders the fitting text once; the three walks below trace that picture onto the preview.
@@ -85,7 +91,7 @@ BENCHMARK(ChipTraceWalk)->Unit(benchmark::kMicrosecond);
 // same lines on the same canvas.
 void ChipTraceFloor(benchmark::State& state) {
     RenderTextThatFits();
-    Canvas& preview = Control<Canvas>("画板1");
+    PreviewTarget preview(Control<Canvas>("画板1"));
     const BitmapObject& source = *SourceBitmap;
     const int w = source.width(), h = source.height();
     std::vector<std::uint32_t> pixels(std::size_t(w * h)), visited;
@@ -184,12 +190,12 @@ constexpr int kMovesPerStroke = 1000;  // then a fresh 10,000-point stroke, outs
 // Wipes the preview and draws the first 10,000 points of the scribble as moves. Returns the
 // number of the next point.
 int StartScribble() {
-    Canvas& preview = Control<Canvas>("画板1");
+    PlacardEditor& placard = ThePlacard();
     EndStroke(ProgramStroke());
-    preview.restoreBackground(preview.image().rect());
+    placard.apply([](Placard p) { return RestoreBackground(std::move(p), p.canvas()); });
     BeginStroke(ProgramStroke(), ScribblePoint(0).x, ScribblePoint(0).y);
     for (int i = 1; i < kStrokePoints; ++i)
-        ExtendStroke(ProgramStroke(), preview, ScribblePoint(i).x, ScribblePoint(i).y);
+        ExtendStroke(ProgramStroke(), placard, ScribblePoint(i).x, ScribblePoint(i).y);
     QApplication::processEvents();
     return kStrokePoints;
 }
@@ -219,7 +225,7 @@ class PaintedArea : public QObject {
 // One natural move continuing a 10,000-point stroke (up to 11,000 as the moves go on): the
 // drawing only.
 void NaturalMoveOnATenThousandPointStroke(benchmark::State& state) {
-    Canvas& preview = Control<Canvas>("画板1");
+    PlacardEditor& preview = ThePlacard();
     int next = StartScribble();
     for (auto _ : state) {
         if (next == kStrokePoints + kMovesPerStroke) {
@@ -238,9 +244,9 @@ BENCHMARK(NaturalMoveOnATenThousandPointStroke)->Unit(benchmark::kMicrosecond);
 // The same with the repaint the move asks for, as the event loop delivers it; reports the
 // painted pixels per move.
 void NaturalMoveWithItsRepaint(benchmark::State& state) {
-    Canvas& preview = Control<Canvas>("画板1");
+    PlacardEditor& preview = ThePlacard();
     int next = StartScribble();
-    PaintedArea painted(&preview);
+    PaintedArea painted(&Control<Canvas>("画板1"));
     for (auto _ : state) {
         if (next == kStrokePoints + kMovesPerStroke) {
             state.PauseTiming();
@@ -261,9 +267,12 @@ void NaturalMoveWithItsRepaint(benchmark::State& state) {
 BENCHMARK(NaturalMoveWithItsRepaint)->Unit(benchmark::kMicrosecond);
 
 // The peer: the same moves drawing the whole core again after every move, as the stroke once
-// did (through the same canvas, with the same pens).
+// did (onto the same pixels, with the same pens).
 void NaturalMoveRedrawingTheWholeCore(benchmark::State& state) {
     Canvas& preview = Control<Canvas>("画板1");
+    const auto line = [&](const Pen& pen, StrokePoint a, StrokePoint b) {
+        preview.changed(DrawLine(preview.pixels(), pen, a.x, a.y, b.x, b.y));
+    };
     int next = StartScribble();
     std::vector<StrokePoint> points;
     for (int i = 0; i < next; ++i) points.push_back(ScribblePoint(i));
@@ -275,17 +284,11 @@ void NaturalMoveRedrawingTheWholeCore(benchmark::State& state) {
             state.ResumeTiming();
         }
         const StrokePoint from = points.back(), p = ScribblePoint(next++);
-        preview.setPenWidth(5);
-        preview.setDrawingMode(kModeMaskNotPen);
-        preview.setPenColour(Colour(0xffff00));
-        preview.drawLine(from.x, from.y, p.x, p.y);
-        preview.setPenWidth(0);
-        preview.setDrawingMode(kModeCopyPen);
-        preview.setPenColour(Colour(0xffffff));
-        preview.drawLine(from.x, from.y, p.x, p.y);
+        const Pen glow = GlowPen(StrokeWidth), core = CorePen(StrokeWidth);
+        line(glow, from, p);
+        line(core, from, p);
         points.push_back(p);
-        for (std::size_t k = 1; k < points.size(); ++k)
-            preview.drawLine(points[k - 1].x, points[k - 1].y, points[k].x, points[k].y);
+        for (std::size_t k = 1; k < points.size(); ++k) line(core, points[k - 1], points[k]);
     }
     EndStroke(ProgramStroke());
     QApplication::processEvents();

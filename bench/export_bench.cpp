@@ -23,16 +23,18 @@
 #include <random>
 
 #include "bench/drawn_window.h"
+#include "codecs/background_picture.h"
 #include "codecs/png_writer.h"
+#include "core/document/placard_edits.h"
 #include "core/io/whole_file.h"
 #include "render/placard_render.h"
 #include "tests/fixtures/picture_maker.h"
 #include "ui/controls/canvas.h"
-#include "ui/controls/canvas_snapshot.h"
 #include "ui/controls/edit_box.h"
 #include "ui/drawing/chip_text.h"
 #include "ui/drawing/glow_stroke.h"
 #include "ui/files/placard_export.h"
+#include "ui/views/placard_editor.h"
 #include "ui/window/program_state.h"
 
 namespace marevisk {
@@ -41,7 +43,7 @@ namespace {
 const char* const kPhoto = "/tmp/marevisk-bench-photo.jpg";
 const char* const kOut = "/tmp/marevisk-bench-out";
 
-std::unique_ptr<PlacardSnapshot> g_short, g_long;  // 1,000- and 10,000-point strokes
+std::unique_ptr<Placard> g_short, g_long;  // 1,000- and 10,000-point strokes
 
 // Smooth shapes with grain, as a camera gives them.
 std::string Photo() {
@@ -59,10 +61,14 @@ std::string Photo() {
     return fixtures::MakeJpeg(photo, {.quality = 90});
 }
 
-// The preview after a use with `points` stroke points, as the window's handlers leave it.
-std::unique_ptr<PlacardSnapshot> Placard(const std::string& photo, int points) {
-    Canvas& preview = Control<Canvas>("画板1");
-    preview.setBackgroundPicture(photo);
+// The placard after a use with `points` stroke points, as the window's handlers leave it.
+std::unique_ptr<Placard> UsedPlacard(const std::string& photo, int points) {
+    PlacardEditor& preview = ThePlacard();
+    const Placard& now = preview.placard();
+    MadeBackground made =
+        MakeBackgroundPicture(photo, now.canvas_width, now.canvas_height, now.canvas_colour);
+    preview.apply(
+        [&](Placard p) { return SetBackground(std::move(p), made.picture, preview.layout()); });
     Control<EditBox>("编辑框5").setText(QStringLiteral("举牌图 Full quality"));
     Control<EditBox>("编辑框4").setText(QStringLiteral("第二行标题"));
     Control<EditBox>("编辑框1").setText(QStringLiteral("Third title"));
@@ -76,10 +82,10 @@ std::unique_ptr<PlacardSnapshot> Placard(const std::string& photo, int points) {
     EndStroke(stroke);
     Control<EditBox>("编辑框6").setText(QStringLiteral("芯片字体"));
     RenderChipText(ProgramTrace());
-    return std::make_unique<PlacardSnapshot>(TakePlacardSnapshot(preview));
+    return std::make_unique<Placard>(preview.placard());
 }
 
-void Export(benchmark::State& state, const PlacardSnapshot& s, ExportKind kind) {
+void Export(benchmark::State& state, const Placard& s, ExportKind kind) {
     for (auto _ : state)
         if (ExportPlacard(s, kind, kOut).failed()) state.SkipWithError("export failed");
 }
@@ -175,7 +181,7 @@ int MeasurePeak() {
         waitpid(child, &status, 0);
     }
     const std::string photo = ReadWholeFile(kPhoto);
-    const std::unique_ptr<PlacardSnapshot> placard = Placard(photo, 1000);
+    const std::unique_ptr<Placard> placard = UsedPlacard(photo, 1000);
     QApplication::processEvents();
     const RenderView view = FullQualityView(*placard);
     const long before = PeakKilobytes();
@@ -202,8 +208,8 @@ int main(int argc, char** argv) {
     }
     const std::string photo = marevisk::Photo();
     marevisk::WriteWholeFile(marevisk::kPhoto, photo);
-    marevisk::g_short = marevisk::Placard(photo, 1000);
-    marevisk::g_long = marevisk::Placard(photo, 10000);
+    marevisk::g_short = marevisk::UsedPlacard(photo, 1000);
+    marevisk::g_long = marevisk::UsedPlacard(photo, 10000);
     QApplication::processEvents();  // measured after the toolkit has drawn
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -26,9 +26,12 @@
 #include <vector>
 
 #include "bench/drawn_window.h"
+#include "codecs/background_picture.h"
+#include "core/document/placard_edits.h"
 #include "core/io/whole_file.h"
 #include "ui/controls/canvas.h"
 #include "ui/controls/window.h"
+#include "ui/views/placard_editor.h"
 
 namespace {
 
@@ -86,8 +89,17 @@ int ImportOnce(const char* path) {
         const auto start = Clock::now();
         marevisk::Failure reason;
         const std::string bytes = marevisk::ReadWholeFile(path, &reason);
-        if (!bytes.empty())
-            reason = marevisk::Control<marevisk::Canvas>("画板1").setBackgroundPicture(bytes);
+        if (!bytes.empty()) {
+            marevisk::PlacardEditor& placard = marevisk::ThePlacard();
+            const marevisk::Placard& now = placard.placard();
+            marevisk::MadeBackground made = marevisk::MakeBackgroundPicture(
+                bytes, now.canvas_width, now.canvas_height, now.canvas_colour);
+            reason = made.failure;
+            if (made.picture)
+                placard.apply([&](marevisk::Placard p) {
+                    return marevisk::SetBackground(std::move(p), made.picture, placard.layout());
+                });
+        }
         QApplication::processEvents();
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         if (bytes.empty() || reason.failed())

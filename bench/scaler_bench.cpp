@@ -30,7 +30,7 @@
 #include "codecs/picture_decoder.h"
 #include "core/io/whole_file.h"
 #include "core/pixels/fit_rule.h"
-#include "ui/controls/capture.h"
+#include "ui/files/capture.h"
 #include "ui/window/program_state.h"
 
 namespace marevisk {

@@ -68,4 +68,41 @@ class PngBandCache {
 Failure WritePng(std::FILE* file, const Image& image, WorkProgress* progress = nullptr,
                  PngBandCache* cache = nullptr, int threads = 2);
 
+// The same file written from rows that come a few at a time, for pictures that are drawn a band at
+// a time and never held whole: start, then every row top first through write, then finish. The
+// rows may come in any numbers; only the rows of the band of kPngBandRows not yet complete are
+// kept (and one band a second thread is compressing). A refused call (kDamaged) changes nothing;
+// after any other failure every later call fails the same way. A writer dropped before finish
+// stops its thread and leaves an unfinished file, for the caller to remove.
+class PngRowWriter {
+  public:
+    PngRowWriter();
+    ~PngRowWriter();
+    PngRowWriter(const PngRowWriter&) = delete;
+    PngRowWriter& operator=(const PngRowWriter&) = delete;
+
+    // A width x height picture (both at least 1, else kEmpty) into `file`, which gets the
+    // picture's head at once. `cache` (may be null) may be shared by writers running at once. With
+    // `threads` of 2 or more, a second thread compresses every other band while rows keep coming,
+    // on pictures of 8 bands or more (below that it does not pay); the file is the same. `progress`
+    // (may be null) hears of the rows done out of the height and is asked whether to stop each
+    // time a band is complete. kSystem with errno when the file refuses the bytes, kTooMuchMemory
+    // when zlib cannot start, kDamaged when already started.
+    Failure start(std::FILE* file, int width, int height, PngBandCache* cache = nullptr,
+                  int threads = 2, WorkProgress* progress = nullptr);
+    // The next `count` rows, from row `first` of `rows` (which must be `width` wide; alpha
+    // ignored). Refused (kDamaged) before start, for rows of another width, rows outside `rows`,
+    // or rows past the picture's height. kCancelled when `progress` asks to stop, kSystem with
+    // errno when the file refuses the bytes, kTooMuchMemory when memory or zlib fails.
+    Failure write(const Image& rows, int first, int count);
+    Failure write(const Image& rows) { return write(rows, 0, rows.height); }
+    // After the last row: the end of the file. kDamaged when rows are missing (the writer still
+    // takes them) or after finish.
+    Failure finish();
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
 }  // namespace marevisk

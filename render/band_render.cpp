@@ -1,6 +1,8 @@
 #include "render/band_render.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "codecs/picture_decoder.h"
 #include "codecs/picture_format.h"
@@ -40,18 +42,49 @@ int BandEnd(int top, int height, const BandCuts& cuts) {
     return end;
 }
 
+// Output rows of the picture's drawn rectangle taken from the picture at its needed size: as
+// they are when the sizes agree, else the pixel under each output pixel's centre.
+class PictureRows {
+  public:
+    PictureRows(const Image& picture, const Rect& target) : picture_(picture), target_(target) {
+        if (picture.width != target.width)
+            for (int x = 0; x < target.width; ++x)
+                columns_.push_back(int((x + 0.5) * picture.width / target.width));
+    }
+    // Lays the picture's part of output row `y` onto `row` (`out_width` pixels), if it has one.
+    void fill(Argb* row, int out_width, int y) const {
+        if (y < target_.y || y >= target_.bottom() || picture_.empty()) return;
+        const int v = y - target_.y;
+        const int sy = picture_.height == target_.height
+                           ? v
+                           : int((v + 0.5) * picture_.height / target_.height);
+        const Argb* src = picture_.row(sy);
+        if (columns_.empty()) return PlaceRow(row, out_width, target_.x, src, target_.width, 0);
+        const int from = std::max(0, target_.x), to = std::min(out_width, target_.right());
+        for (int x = from; x < to; ++x) row[x] = src[columns_[std::size_t(x - target_.x)]];
+    }
+
+  private:
+    const Image& picture_;
+    Rect target_;
+    std::vector<int> columns_;  // per target column: the picture's column, when sizes differ
+};
+
 // Fills bands of the output one after another, replays the record onto each and hands it on.
 class Bands {
   public:
     Bands(const RenderView& view, const CanvasBackground& background,
           std::span<const RecordEntry> entries, const BandCuts& cuts, const BandTaker& take,
-          WorkProgress* progress)
+          WorkProgress* progress, const PictureRows* picture)
         : view_(view),
+          background_(background),
+          entries_(entries),
           colour_(background.colour),
-          replay_(view, entries, background),
           cuts_(cuts),
           take_(take),
-          progress_(progress) {
+          progress_(progress),
+          picture_(picture) {
+        if (!view.unit()) replay_.emplace(view, entries, background);
         start();
     }
     bool stopped() const { return failure_.failed(); }
@@ -81,7 +114,10 @@ class Bands {
   private:
     void start() {
         if (top_ >= view_.height) return;
-        const int rows = BandEnd(top_, view_.height, cuts_) - top_;
+        // At the canvas's own scale lines are drawn as the canvas draws them, which needs the
+        // whole output at once; it is never larger than the canvas.
+        const int rows =
+            view_.unit() ? view_.height - top_ : BandEnd(top_, view_.height, cuts_) - top_;
         const std::size_t size = std::size_t(view_.width) * std::size_t(rows);
         // A buffer given back after a tall band is not kept for short ones.
         if (band_.pixels.capacity() > 2 * size) band_.pixels = {};
@@ -89,9 +125,12 @@ class Bands {
         band_.pixels.resize(size);
         ready_ = 0;
     }
-    // Rows no picture row was laid on get the background colour.
+    // Rows no picture row was laid on get the background colour, and their part of the picture
+    // when it is laid on from its needed size.
     void fillTo(int end) {
         if (ready_ < end) std::fill(band_.row(ready_), band_.row(end), colour_);
+        if (picture_)
+            for (int r = ready_; r < end; ++r) picture_->fill(band_.row(r), band_.width, top_ + r);
         ready_ = std::max(ready_, end);
     }
     void give() {
@@ -100,7 +139,10 @@ class Bands {
             return;
         }
         fillTo(band_.height);
-        replay_.replayBand(band_, top_);
+        if (replay_)
+            replay_->replayBand(band_, top_);
+        else
+            ReplayRecord(band_, view_, entries_, background_);
         const int rows = band_.height;
         failure_ = take_(band_, top_);
         if (stopped()) return;
@@ -110,11 +152,14 @@ class Bands {
     }
 
     const RenderView& view_;
+    const CanvasBackground& background_;
+    std::span<const RecordEntry> entries_;
     Argb colour_;
-    ScaledReplay replay_;
+    std::optional<ScaledReplay> replay_;  // at scales other than the canvas's own
     const BandCuts& cuts_;
     const BandTaker& take_;
     WorkProgress* progress_;
+    const PictureRows* picture_;
     Image band_;
     int top_ = 0;
     int ready_ = 0;  // rows of the band that hold their background
@@ -167,9 +212,8 @@ class BandSink : public PictureSink {
 
 }  // namespace
 
-bool RendersInBands(const RenderView& view, const CanvasBackground& background) {
-    if (view.unit() || view.width <= 0 || view.height <= 0) return false;
-    if (background.place.empty()) return true;
+bool StreamsIntoBands(const RenderView& view, const CanvasBackground& background) {
+    if (view.width <= 0 || view.height <= 0 || background.place.empty()) return false;
     if (RecognisePicture(background.source) != PictureFormat::Jpeg) return false;
     LayoutProbe probe;
     ErrorCode error = ErrorCode::kNone;
@@ -179,12 +223,54 @@ bool RendersInBands(const RenderView& view, const CanvasBackground& background) 
            probe.height == target.height;
 }
 
+NeededPicture DecodeNeededPicture(const RenderView& view, const CanvasBackground& background,
+                                  WorkProgress* progress) {
+    NeededPicture out;
+    if (background.place.empty()) {
+        out.image = std::make_shared<const Image>();
+        return out;
+    }
+    const Rect target = view.map(background.place);
+    if (view.unit() && background.drawn) {
+        out.image = std::make_shared<const Image>(*background.drawn);
+        return out;
+    }
+    int w = 0, h = 0;
+    if (!PictureSize(background.source, w, h)) {
+        // Not readable as a picture: the decoder says why.
+        Image probe(1, 1);
+        out.failure =
+            DecodeInto(background.source, probe, {0, 0, 1, 1}, background.colour, progress);
+        if (!out.failure.failed()) out.failure = ErrorCode::kDamaged;
+        return out;
+    }
+    const int nw = std::max(1, std::min(target.width, w)),
+              nh = std::max(1, std::min(target.height, h));
+    auto image = std::make_shared<Image>(nw, nh, background.colour);
+    out.failure =
+        DecodeInto(background.source, *image, {0, 0, nw, nh}, background.colour, progress);
+    if (!out.failure.failed()) out.image = std::move(image);
+    return out;
+}
+
 Failure RenderBands(const RenderView& view, const CanvasBackground& background,
                     std::span<const RecordEntry> entries, const BandCuts& cuts,
-                    const BandTaker& take, WorkProgress* progress) {
+                    const BandTaker& take, WorkProgress* progress,
+                    std::shared_ptr<const Image> picture) {
     if (view.width <= 0 || view.height <= 0) return {};
-    Bands bands(view, background, entries, cuts, take, progress);
-    if (!background.place.empty()) {
+    const bool has_picture = !background.place.empty();
+    std::optional<ProgressPart> rows_part;
+    if (has_picture && !picture && !StreamsIntoBands(view, background)) {
+        ProgressPart decoding(progress, 0.0, 0.5);
+        NeededPicture needed = DecodeNeededPicture(view, background, &decoding);
+        if (needed.failure.failed()) return needed.failure;
+        picture = std::move(needed.image);
+        progress = &rows_part.emplace(progress, 0.5, 1.0);
+    }
+    std::optional<PictureRows> rows;
+    if (has_picture && picture) rows.emplace(*picture, view.map(background.place));
+    Bands bands(view, background, entries, cuts, take, progress, rows ? &*rows : nullptr);
+    if (has_picture && !rows) {
         const Rect target = view.map(background.place);
         BandSink sink(bands, view.width, target, background.colour);
         ErrorCode error = ErrorCode::kNone;

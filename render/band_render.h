@@ -2,6 +2,7 @@
 // takes rows in order (an encoder) and should neither wait for the whole picture nor hold it.
 #pragma once
 #include <functional>
+#include <memory>
 #include <span>
 #include <utility>
 #include <vector>
@@ -9,7 +10,7 @@
 #include "core/io/failure.h"
 #include "core/pixels/image.h"
 #include "core/work_progress.h"
-#include "render/composition_record.h"
+#include "render/record_entry.h"
 #include "render/record_replay.h"
 #include "render/render_view.h"
 
@@ -30,17 +31,32 @@ struct BandCuts {
     std::vector<std::pair<int, int>> whole;
 };
 
-// Whether RenderBands can render `background` at `view`: a scale other than 1, and either no
-// picture, or a JPEG stored upright whose own size is exactly the size of its place at `view`
-// (its rows are then decoded top first, straight at that size). Reads the picture's header only.
-bool RendersInBands(const RenderView& view, const CanvasBackground& background);
+// The background picture decoded at the size the output needs of it: its drawn rectangle at
+// `view`, but never larger than the picture itself (an enlargement takes, for each output pixel,
+// the pixel of this under its centre). Fails as DecodeInto does. For a background without a
+// picture: an empty image.
+struct NeededPicture {
+    std::shared_ptr<const Image> image;
+    Failure failure;
+};
+NeededPicture DecodeNeededPicture(const RenderView& view, const CanvasBackground& background,
+                                  WorkProgress* progress = nullptr);
 
-// For a background that RendersInBands: the pixels PaintBackground and ReplayRecord give, handed
-// to `take` band by band as `cuts` says, top first, each as soon as its rows are decoded. Fails as
-// DecodeInto does, before any band is given; a failure of `take` is returned as it is; kCancelled
-// when `progress` asks to stop. Reports how many rows are done to `progress`.
+// Whether the picture can be decoded straight into the bands as they are rendered, without
+// ever holding it whole: a JPEG stored upright whose own size is exactly the size of its place
+// at `view`. Reads the picture's header only.
+bool StreamsIntoBands(const RenderView& view, const CanvasBackground& background);
+
+// The pixels PaintBackground and ReplayRecord give, handed to `take` band by band as `cuts`
+// says, top first (at the canvas's own scale, one band: the whole output). The picture comes
+// from `picture` when given (DecodeNeededPicture for this view and background, shared by
+// placards over the same picture), else straight from its decoder when StreamsIntoBands, else
+// decoded at the needed size first. Fails as DecodeInto does, before any band is given; a failure
+// of `take` is returned as it is; kCancelled when `progress` asks to stop. Reports how many rows
+// are done to `progress`.
 Failure RenderBands(const RenderView& view, const CanvasBackground& background,
                     std::span<const RecordEntry> entries, const BandCuts& cuts,
-                    const BandTaker& take, WorkProgress* progress = nullptr);
+                    const BandTaker& take, WorkProgress* progress = nullptr,
+                    std::shared_ptr<const Image> picture = nullptr);
 
 }  // namespace marevisk

@@ -1,8 +1,12 @@
 #include "render/label_text.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPainterPathStroker>
+#include <QRawFont>
+#include <QTextLayout>
 
 namespace marevisk {
 namespace {
@@ -15,27 +19,79 @@ double FontHeight(const QFont& font) {
     return font.pixelSize() > 0 ? font.pixelSize() : QFontMetricsF(font).height();
 }
 
+// Text drawn as outlines (too large for the toolkit's glyph cache, under the sheet's perspective,
+// or made into a path for the outline effect) is loaded from the thread's font face for its file,
+// which keeps the fraction of a pixel by which the last glyph drawn from the cache on that thread
+// was moved (FreeType's transform on the face, set and never cleared when a glyph is rendered):
+// the letters would land by a hair differently depending on what that thread drew before, so the
+// window's thread and an export's would not agree. Making an engine of another size for each
+// face the text uses sets that transform back to none.
+void ClearFaceTranslations(const QFont& font, const QString& text) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        QRawFont raw = run.rawFont();
+        raw.setPixelSize(raw.pixelSize() + 1);
+    }
+}
+
 // The text once, in `colour`, moved by (dx, dy).
 void DrawOnce(QPainter& p, const QRect& rect, int align, const QString& text, Colour colour,
               int dx = 0, int dy = 0) {
     p.setPen(ToQColor(colour));
+    ClearFaceTranslations(p.font(), text);
     p.drawText(rect.translated(dx, dy), align, text);
 }
 
-// The ring around the letters: the outline of the text's path stroked twice as wide as the ring,
-// so that half of the pen lies outside the letters; the fill drawn afterwards covers the rest.
-void DrawOutline(QPainter& p, const QRect& rect, const LabelLook& look) {
-    const QFontMetricsF m(look.font);
-    const double top =
-        look.centred ? rect.top() + (rect.height() - m.height()) / 2.0 : double(rect.top());
+// The text's letters as drawText lays them out in `box` (one line, from its top-left corner, or
+// centred up and down), with the font's underline and strike-out.
+QPainterPath Letters(const LabelLook& look, const QRect& box) {
+    QTextLayout layout(look.text, look.font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid()) return {};
+    const double top = look.centred ? box.top() + (box.height() - line.height()) / 2.0 : box.top();
     QPainterPath path;
-    path.addText(QPointF(rect.left(), top + m.ascent()), look.font, look.text);
+    path.setFillRule(Qt::WindingFill);
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QRawFont font = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> at = run.positions();
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            const QPointF origin(box.left() + at[i].x(), top + at[i].y());
+            path.addPath(font.pathForGlyph(glyphs[i]).translated(origin));
+        }
+        if (glyphs.isEmpty() || (!run.underline() && !run.strikeOut())) continue;
+        const QRectF bounds = run.boundingRect();
+        const double baseline = top + at.first().y(), thickness = font.lineThickness();
+        if (run.underline())
+            path.addRect(box.left() + bounds.left(), baseline + font.underlinePosition(),
+                         bounds.width(), thickness);
+        if (run.strikeOut())
+            path.addRect(box.left() + bounds.left(), baseline - font.ascent() / 3, bounds.width(),
+                         thickness);
+    }
+    return path;
+}
+
+// The ring's pen: twice as wide as the ring, half of it inside the letters.
+QPen RingPen(const LabelLook& look) {
     const double ring = FontHeight(look.font) / 8.0;
-    QPen pen(ToQColor(OutlineColourFor(look.colour)), 2 * ring, Qt::SolidLine, Qt::RoundCap,
-             Qt::RoundJoin);
+    return QPen(ToQColor(OutlineColourFor(look.colour)), 2 * ring, Qt::SolidLine, Qt::RoundCap,
+                Qt::RoundJoin);
+}
+
+// The ring around the letters: the outline of the letters stroked twice as wide as the ring, so
+// that half of the pen lies outside them; the fill drawn afterwards covers the rest.
+void DrawOutline(QPainter& p, const QRect& rect, const LabelLook& look) {
+    ClearFaceTranslations(look.font, look.text);
+    const QPainterPath letters = Letters(look, rect);
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
-    p.strokePath(path, pen);
+    p.strokePath(letters, RingPen(look));
     p.restore();
 }
 
@@ -81,6 +137,43 @@ void DrawLabelText(QPainter& p, const LabelLook& look, const QRect& rect) {
     }
     DrawOnce(p, box, align, look.text, look.colour);
     p.restore();
+}
+
+std::vector<TextLayer> LabelTextOutlines(const LabelLook& look, const QRect& rect) {
+    std::vector<TextLayer> layers;
+    if (look.text.isEmpty()) return layers;
+    ClearFaceTranslations(look.font, look.text);
+    QTransform to_label;  // from the box the text is laid out in
+    QRect box = rect;
+    if (look.warped) {
+        to_label = look.warp;
+        const QFontMetrics m(look.font);
+        box = QRect(0, 0, m.horizontalAdvance(look.text) + m.height(), m.height());
+    } else if (look.escapement != 0) {
+        to_label = QTransform().rotate(-look.escapement / 10.0) *
+                   QTransform::fromTranslate(rect.left(), rect.top());
+        box = QRect(0, 0, 4 * rect.width() + 4 * rect.height(), rect.height());
+    }
+    const QPainterPath letters = Letters(look, box);
+    switch (look.effect) {
+        case TextEffect::kNone:
+            break;
+        case TextEffect::kOutline: {
+            const QPen pen = RingPen(look);
+            QPainterPathStroker stroker(pen);
+            layers.push_back({stroker.createStroke(letters), pen.color()});
+            break;
+        }
+        case TextEffect::kShadow:
+            layers.push_back({letters.translated(2, 2), ToQColor(Colour(0x000000))});
+            break;
+        case TextEffect::kEmboss:
+            layers.push_back({letters.translated(1, 1), ToQColor(Colour(0xffffff))});
+            break;
+    }
+    layers.push_back({letters, ToQColor(look.colour)});
+    for (TextLayer& layer : layers) layer.path = to_label.map(layer.path);
+    return layers;
 }
 
 }  // namespace marevisk

@@ -1,24 +1,20 @@
 // How a transparent label draws its text. The label's own painting and the placard renderer both
 // draw through this one function, so the preview and every rendering of it agree.
 #pragma once
+#include <QColor>
 #include <QFont>
+#include <QPainterPath>
 #include <QRect>
 #include <QString>
 #include <QTransform>
+#include <vector>
 
+#include "core/document/placard.h"
 #include "core/pixels/colour.h"
 
 class QPainter;
 
 namespace marevisk {
-
-// What is drawn under (or beside) the text in its own colour.
-enum class TextEffect : unsigned char {
-    kNone,
-    kOutline,  // a ring one eighth of the font height wide, black or white: whichever contrasts
-    kShadow,   // the text in black two pixels right and down
-    kEmboss,   // the text in white one pixel right and down
-};
 
 struct LabelLook {
     QString text;
@@ -37,6 +33,15 @@ struct LabelLook {
 // left-aligned; nothing for an empty text. Offsets and outline widths are in the painter's
 // units, so a painter scaled by s draws them s times larger. The caller clips to the rectangle.
 void DrawLabelText(QPainter& painter, const LabelLook& look, const QRect& rect);
+
+// What DrawLabelText paints, as filled outlines in the order painted, each in its colour, in the
+// coordinates DrawLabelText draws in for `rect` (the sheet's warp and a turn applied). For
+// drawing the text at other scales exactly alike wherever the painter's origin lies.
+struct TextLayer {
+    QPainterPath path;
+    QColor colour;
+};
+std::vector<TextLayer> LabelTextOutlines(const LabelLook& look, const QRect& rect);
 
 // The outline's colour for a text colour: black for light text, white for dark text.
 Colour OutlineColourFor(Colour text);

@@ -12,7 +12,9 @@ int ScreenPixelsPerInch() {
 }
 
 QFont FontFromLogFont(const LogFont& lf) {
-    QFont f(QString::fromStdString(lf.face_name));
+    // Asks for the installed face a form's face stands for (see MapFormFonts) rather than leaving
+    // the toolkit to look for it: the face drawn is the same, found without ranking every font.
+    QFont f(QFont::substitute(QString::fromStdString(lf.face_name)));
     // Height 0 asks for the system's default height.
     f.setPixelSize(lf.height < 0 ? -lf.height : (lf.height > 0 ? lf.height : 16));
     f.setWeight(lf.weight >= 600 ? QFont::Bold : QFont::Normal);

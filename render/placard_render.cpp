@@ -1,16 +1,17 @@
 #include "render/placard_render.h"
 
 #include <QFontMetricsF>
-#include <QImage>
-#include <QPainter>
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "render/band_pipe.h"
 #include "render/picture_at_size.h"
+#include "render/record_lines.h"
+#include "render/title_band.h"
+#include "render/title_look.h"
 
 namespace marevisk {
 namespace {
@@ -18,114 +19,142 @@ namespace {
 constexpr double kScaleWithoutPicture = 4.0;
 constexpr long long kMostBandBytes = 16LL << 20;
 
-// The canvas rows a label's letters (with their outline, shadow or emboss) may cover, first and
-// end: level text lies one line high at the top or in the middle of its rectangle; warped and
-// turned text may lie anywhere in it. Only for cutting bands beside the letters.
-std::pair<int, int> InkRows(const PlacardSnapshot::Label& label) {
-    const QRect g = label.geometry;
-    const LabelLook& look = label.look;
-    if (look.warped || look.escapement != 0 || look.text.isEmpty())
-        return {g.top(), g.bottom() + 1};
+// The canvas rows a title's letters (with their outline, shadow or emboss) may cover, first and
+// end: level text lies one line high at the top of its rectangle; warped and turned text may lie
+// anywhere in it. Only for cutting bands beside the letters.
+std::pair<int, int> InkRows(const TitleDrawing& title) {
+    const Rect& g = title.box;
+    const LabelLook& look = title.look;
+    if (look.warped || look.escapement != 0 || look.text.isEmpty()) return {g.y, g.bottom()};
     const QFontMetricsF m(look.font);
     const double line = m.height();
-    const double top = look.centred ? g.top() + (g.height() - line) / 2.0 : g.top();
+    const double top = look.centred ? g.y + (g.height - line) / 2.0 : g.y;
     const double margin = std::max(line, double(look.font.pixelSize())) / 8.0 + 4.0;
-    return {std::max(g.top(), int(std::floor(top - margin))),
-            std::min(g.bottom() + 1, int(std::ceil(top + line + margin)))};
+    return {std::max(g.y, int(std::floor(top - margin))),
+            std::min(g.bottom(), int(std::ceil(top + line + margin)))};
 }
+
+// What every band of one rendering needs, worked out once.
+struct Scene {
+    Scene(const Placard& placard, const RenderView& view, int band_rows)
+        : background(BackgroundOf(placard)),
+          lines(RecordLines(placard.record)),
+          titles(ShownTitles(placard)) {
+        // A title's letters are drawn whole on every band they reach, so bands are cut beside
+        // them, not through them, while a band stays within a few megabytes.
+        cuts.rows = band_rows;
+        cuts.most =
+            int(std::clamp(kMostBandBytes / (4LL * std::max(view.width, 1)), 1LL, 1LL << 20));
+        std::vector<std::pair<int, int>> ranges;
+        for (const TitleDrawing& t : titles) {
+            const auto [top, bottom] = InkRows(t);
+            if (top < bottom) ranges.emplace_back(view.edgeY(top), view.edgeY(bottom));
+        }
+        std::sort(ranges.begin(), ranges.end());
+        for (const auto& range : ranges) {
+            if (!cuts.whole.empty() && range.first < cuts.whole.back().second)
+                cuts.whole.back().second = std::max(cuts.whole.back().second, range.second);
+            else
+                cuts.whole.push_back(range);
+        }
+    }
+
+    // The picture at the size the output needs (shared through `backgrounds` when given), and
+    // the progress the rows then report to; no picture when it is decoded straight into the
+    // bands.
+    NeededPicture picture(const Placard& placard, const RenderView& view,
+                          BackgroundCache* backgrounds, WorkProgress* progress) {
+        if (!placard.picture || (!backgrounds && StreamsIntoBands(view, background))) {
+            rows.emplace(progress, 0.0, 1.0);
+            return {};
+        }
+        ProgressPart decoding(progress, 0.0, 0.5);
+        rows.emplace(progress, 0.5, 1.0);
+        const auto& p = placard.picture;
+        if (!backgrounds) return DecodeNeededPicture(view, background, &decoding);
+        return backgrounds->picture(view, background,
+                                    p->sharp ? std::shared_ptr<const void>(p->sharp)
+                                             : std::shared_ptr<const void>(p->bytes),
+                                    &decoding);
+    }
+
+    CanvasBackground background;
+    std::vector<RecordEntry> lines;
+    std::vector<TitleDrawing> titles;
+    BandCuts cuts;
+    std::optional<ProgressPart> rows;  // what rendering the rows reports to
+};
 
 }  // namespace
 
-void DrawLabelsOnBand(Image& band, int band_top, const RenderView& view, const PlacardSnapshot& s) {
-    if (s.labels.empty() || band.empty() || band.width != view.width) return;
-    // The painter is given the output's rows from the top down to the band's last, of which only
-    // the band's are ever touched (every drawing is clipped to them): the rasteriser rounds by
-    // device coordinates (towards zero, not down), so a band must be painted in the same
-    // coordinates as the whole picture.
-    const qsizetype stride = qsizetype(band.width) * 4;
-    const auto first = reinterpret_cast<std::uintptr_t>(band.pixels.data());
-    QImage target(
-        reinterpret_cast<uchar*>(first - std::uintptr_t(band_top) * std::uintptr_t(stride)),
-        band.width, band_top + band.height, stride, QImage::Format_RGB32);
-    const Rect rows = {0, band_top, band.width, band.height};
-    QPainter p(&target);
-    for (const PlacardSnapshot::Label& label : s.labels) {
-        const QRect g = label.geometry;
-        const Rect clip = view.map({g.x(), g.y(), g.width(), g.height()}).intersected(rows);
-        if (clip.empty()) continue;
-        p.save();
-        p.setClipRect(QRect(clip.x, clip.y, clip.width, clip.height));
-        p.translate(view.edgeX(g.x()), view.edgeY(g.y()));
-        if (!view.unit()) p.scale(view.sx, view.sy);
-        DrawLabelText(p, label.look, QRect(0, 0, g.width(), g.height()));
-        p.restore();
+CanvasBackground BackgroundOf(const Placard& p) {
+    CanvasBackground b;
+    b.canvas_w = p.canvas_width, b.canvas_h = p.canvas_height;
+    b.colour = p.canvas_colour;
+    if (p.picture) {
+        b.place = p.picture->place;
+        b.drawn = &p.picture->drawn;
+        b.source = Bytes(p.picture->source());
     }
+    return b;
 }
 
-RenderView PreviewView(const PlacardSnapshot& s) {
-    return UnitView(s.canvas_w, s.canvas_h);
+RenderView PreviewView(const Placard& p) {
+    return UnitView(p.canvas_width, p.canvas_height);
 }
 
-RenderView FullQualityView(const PlacardSnapshot& s) {
+RenderView FullQualityView(const Placard& p) {
     const double k = kScaleWithoutPicture;
     int w = 0, h = 0;
-    if (!s.picture || s.place.empty() || !PictureSize(*s.picture, w, h))
-        return {0, 0, k, k, int(s.canvas_w * k), int(s.canvas_h * k)};
-    const Rect& p = s.place;
-    if (w <= p.width && h <= p.height) return {p.x, p.y, k, k, int(p.width * k), int(p.height * k)};
-    if (s.sharp) PictureSize(*s.sharp, w, h);
-    return {p.x, p.y, double(w) / p.width, double(h) / p.height, w, h};
+    if (!p.picture || p.picture->place.empty() || !PictureSize(*p.picture->bytes, w, h))
+        return {0, 0, k, k, int(p.canvas_width * k), int(p.canvas_height * k)};
+    const Rect& place = p.picture->place;
+    if (w <= place.width && h <= place.height)
+        return {place.x, place.y, k, k, int(place.width * k), int(place.height * k)};
+    if (p.picture->sharp) PictureSize(*p.picture->sharp, w, h);
+    return {place.x, place.y, double(w) / place.width, double(h) / place.height, w, h};
 }
 
-RenderedPlacard RenderPlacard(const PlacardSnapshot& s, const RenderView& view,
+RenderedPlacard RenderPlacard(const Placard& placard, const RenderView& view,
                               WorkProgress* progress, BackgroundCache* backgrounds) {
     RenderedPlacard out;
-    const CanvasBackground background = s.background();
-    const std::shared_ptr<const std::string> source = s.sharp ? s.sharp : s.picture;
-    out.failure = backgrounds ? backgrounds->paint(out.image, view, background, source, progress)
-                              : PaintBackground(out.image, view, background, progress);
-    if (out.failure.failed()) return out.image = Image(), out;
-    ReplayRecord(out.image, view, s.record, background, progress);
-    if (progress && progress->cancelled()) {
-        out.image = Image();
-        out.failure = ErrorCode::kCancelled;
-        return out;
-    }
-    DrawLabelsOnBand(out.image, 0, view, s);
+    Scene scene(placard, view, std::max(view.height, 1));
+    NeededPicture picture = scene.picture(placard, view, backgrounds, progress);
+    if (picture.failure.failed()) return out.failure = picture.failure, out;
+    // One band: the whole picture, drawn in one go.
+    const TitleBands titles(view, scene.titles);
+    out.failure = RenderBands(
+        view, scene.background, scene.lines, scene.cuts,
+        [&](Image& band, int top) {
+            titles.draw(band, top);
+            if (top == 0 && band.height == view.height) {
+                out.image = std::move(band);
+                band = Image();
+            } else {
+                if (out.image.empty()) out.image = Image(view.width, view.height);
+                out.image.blit(band, 0, top, out.image.rect());
+            }
+            return Failure();
+        },
+        &*scene.rows, std::move(picture.image));
+    if (out.failure.failed()) out.image = Image();
     return out;
 }
 
-bool RendersInBands(const PlacardSnapshot& s, const RenderView& view) {
-    return RendersInBands(view, s.background());
-}
-
-Failure RenderPlacardInBands(const PlacardSnapshot& s, const RenderView& view, int band_rows,
-                             const BandTaker& take, WorkProgress* progress) {
-    const CanvasBackground background = s.background();
-    // A title's letters are drawn whole on every band they reach, so bands are cut beside them,
-    // not through them, while a band stays within a few megabytes.
-    BandCuts cuts;
-    cuts.rows = band_rows;
-    cuts.most = int(std::clamp(kMostBandBytes / (4LL * std::max(view.width, 1)), 1LL, 1LL << 20));
-    for (const PlacardSnapshot::Label& label : s.labels) {
-        const auto [top, bottom] = InkRows(label);
-        if (top < bottom) cuts.whole.emplace_back(view.edgeY(top), view.edgeY(bottom));
-    }
-    std::sort(cuts.whole.begin(), cuts.whole.end());
-    std::vector<std::pair<int, int>> merged;
-    for (const auto& range : cuts.whole) {
-        if (!merged.empty() && range.first < merged.back().second)
-            merged.back().second = std::max(merged.back().second, range.second);
-        else
-            merged.push_back(range);
-    }
-    cuts.whole = std::move(merged);
+Failure RenderPlacardInBands(const Placard& placard, const RenderView& view, int band_rows,
+                             const BandTaker& take, WorkProgress* progress,
+                             BackgroundCache* backgrounds) {
+    Scene scene(placard, view, band_rows);
+    NeededPicture picture = scene.picture(placard, view, backgrounds, progress);
+    if (picture.failure.failed()) return picture.failure;
+    const TitleBands titles(view, scene.titles);
     return PipeBands(
         [&](const BandTaker& next) {
-            return RenderBands(view, background, s.record, cuts, next, progress);
+            return RenderBands(view, scene.background, scene.lines, scene.cuts, next, &*scene.rows,
+                               picture.image);
         },
         [&](Image& band, int top) {
-            DrawLabelsOnBand(band, top, view, s);
+            titles.draw(band, top);
             return take(band, top);
         });
 }

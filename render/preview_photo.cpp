@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "codecs/background_picture.h"
 #include "core/work_ahead.h"
 
 namespace marevisk {
@@ -69,6 +70,14 @@ PreviewPhoto TakePreviewPhoto(int w, int h, Argb background) {
     }
     return Decode(Resource(QStringLiteral(":/marevisk/base_photo.jpg")),
                   Resource(QStringLiteral(":/marevisk/base_photo_4x.jpg")), w, h, background);
+}
+
+std::shared_ptr<const BackgroundPicture> BasePhotoBackground(int w, int h, Argb background) {
+    PreviewPhoto photo = TakePreviewPhoto(w, h, background);
+    return MakeBackgroundPicture(
+               std::string(photo.bytes.constData(), std::size_t(photo.bytes.size())),
+               std::move(photo.fitted), std::move(photo.twin), true)
+        .picture;
 }
 
 }  // namespace marevisk

@@ -3,9 +3,11 @@
 // needs nothing of the toolkit, so it can run on a helper thread while the toolkit sets up.
 #pragma once
 #include <QByteArray>
+#include <memory>
 #include <string>
 
 #include "codecs/picture_decoder.h"
+#include "core/document/placard.h"
 
 namespace marevisk {
 
@@ -22,5 +24,9 @@ void LoadPreviewPhotoAhead(int w, int h, Argb background);
 // The photograph for such a canvas: the one loaded ahead for the same size and background (once),
 // else one loaded now.
 PreviewPhoto TakePreviewPhoto(int w, int h, Argb background);
+
+// The photograph as a placard's background on such a canvas (taken as TakePreviewPhoto takes
+// it), with its twin; null when the resources lack it.
+std::shared_ptr<const BackgroundPicture> BasePhotoBackground(int w, int h, Argb background);
 
 }  // namespace marevisk

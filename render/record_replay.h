@@ -8,7 +8,7 @@
 #include "core/io/failure.h"
 #include "core/pixels/image.h"
 #include "core/work_progress.h"
-#include "render/composition_record.h"
+#include "render/record_entry.h"
 #include "render/render_view.h"
 
 namespace marevisk {

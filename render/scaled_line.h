@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/pixels/image.h"
-#include "render/composition_record.h"
+#include "render/record_entry.h"
 #include "render/render_view.h"
 
 namespace marevisk {

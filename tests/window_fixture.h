@@ -14,10 +14,13 @@
 #include <initializer_list>
 #include <memory>
 
+#include "codecs/background_picture.h"
+#include "core/document/placard_edits.h"
 #include "tests/qt_warnings.h"
 #include "ui/controls/canvas.h"
 #include "ui/controls/edit_box.h"
 #include "ui/controls/window.h"
+#include "ui/views/placard_editor.h"
 #include "ui/window/main_window.h"
 #include "ui/window/program_state.h"
 
@@ -42,6 +45,37 @@ class WindowTest : public ::testing::Test {
         return Control<T>(name);
     }
     Canvas& preview() { return Control<Canvas>("画板1"); }
+    // The placard the window shows, and a change made to it as an edit would (for setting up
+    // what a test is about; tests of the handlers drive them as a person would).
+    const Placard& placard() { return ThePlacard().placard(); }
+    template <class Edit>
+    void edit(Edit&& e) {
+        ThePlacard().apply(std::forward<Edit>(e));
+        QApplication::processEvents();
+    }
+    // A one-pixel line in `colour` drawn on the preview, as a trace draws its segments.
+    void drawLine(int x1, int y1, int x2, int y2, Colour colour) {
+        edit([&](Placard p) {
+            return AddTrace(std::move(p), {TraceSegment{x1, y1, x2, y2, colour}});
+        });
+    }
+    const TitleLayout& layout() { return ThePlacard().layout(); }
+    // Title k's left and top, as a drag would set them.
+    void place(int k, int left, int top) {
+        edit([&](Placard p) {
+            p = SetTitleLeft(std::move(p), k, left, layout());
+            return SetTitleTop(std::move(p), k, top, layout());
+        });
+    }
+    // `bytes` as the background, as the picture button makes them; false when refused.
+    bool useBackground(const std::string& bytes) {
+        const Placard& now = placard();
+        MadeBackground made =
+            MakeBackgroundPicture(bytes, now.canvas_width, now.canvas_height, now.canvas_colour);
+        if (!made.picture) return false;
+        edit([&](Placard p) { return SetBackground(std::move(p), made.picture, layout()); });
+        return true;
+    }
     Argb previewPixel(int x, int y) { return preview().image().at(x, y); }
     QWindow* win() { return window_->widget()->windowHandle(); }
     // A point of the preview in the window's coordinates.

@@ -8,9 +8,10 @@
 #include <cstring>
 
 #include "app/toolkit_setup.h"
+#include "core/document/placard_edits.h"
 #include "ui/controls/edit_box.h"
-#include "ui/controls/transparent_label.h"
 #include "ui/controls/window.h"
+#include "ui/views/placard_editor.h"
 #include "ui/window/main_window.h"
 #include "ui/window/program_state.h"
 
@@ -33,13 +34,16 @@ int main(int argc, char** argv) {
         if (on_sheet) {
             using marevisk::Control;
             Control<marevisk::EditBox>("编辑框5").setText(QStringLiteral("Hello, sheet!"));
-            auto& title = Control<marevisk::TransparentLabel>("透明标签7");
-            title.setEffect(marevisk::TextEffect::kShadow);
-            title.setTextColour(marevisk::Colour(0x2020c0));
-            QFont font = title.labelFont();
-            font.setPixelSize(28);
-            title.setLabelFont(font);
-            title.setOnSheet(true);
+            marevisk::PlacardEditor& placard = marevisk::ThePlacard();
+            const marevisk::TitleLayout& layout = placard.layout();
+            placard.apply([&](marevisk::Placard p) {
+                p = SetTitleEffect(std::move(p), 1, marevisk::TextEffect::kShadow, layout);
+                p = SetTitleColour(std::move(p), 1, marevisk::Colour(0x2020c0), layout);
+                marevisk::LogFont font = p.title(1).font;
+                font.height = -28;
+                p = SetTitleFont(std::move(p), 1, font, layout);
+                return PutTitleOnSheet(std::move(p), 1, true, layout);
+            });
             QApplication::processEvents();
         }
         status = window->widget()->grab().save(QString::fromLocal8Bit(argv[argc - 1])) ? 0 : 1;

@@ -2,8 +2,8 @@
 
 #include <unistd.h>
 
-#include <QApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QThread>
 #include <csignal>
 #include <cstdio>
@@ -18,7 +18,6 @@
 #include "app/cli/make_placard.h"
 #include "app/toolkit_setup.h"
 #include "core/io/whole_file.h"
-#include "ui/window/program_state.h"
 
 namespace marevisk {
 namespace {
@@ -102,18 +101,18 @@ int RunBatchCommand(const RenderCommand& command) {
     const std::vector<BatchItem> items = PlanBatch(table, command.request, command.out_dir);
     Progress progress(int(items.size()));
     const int threads = command.jobs > 0 ? command.jobs : std::max(1, QThread::idealThreadCount());
-    PlacardStage stage;
+    PlacardMaker maker;
     PlacardCaches caches;
     const bool overwrite = command.overwrite;
     std::vector<RowOutcome> outcomes = RunBatch(
         items, threads,
         [&](const BatchItem& item, RowOutcome& outcome) -> RowWork {
             QString reason;
-            auto snapshot = stage.prepare(item.request, reason);
-            if (!snapshot) return outcome = {false, reason.toStdString()}, RowWork();
-            return [snapshot, request = item.request, overwrite, &caches] {
+            auto placard = maker.make(item.request, reason);
+            if (!placard) return outcome = {false, reason.toStdString()}, RowWork();
+            return [placard, request = item.request, overwrite, &caches] {
                 QString why;
-                const bool ok = RenderAndWrite(*snapshot, request, overwrite, why, &caches);
+                const bool ok = RenderAndWrite(*placard, request, overwrite, why, &caches);
                 return RowOutcome{ok, why.toStdString()};
             };
         },
@@ -150,9 +149,9 @@ int RunRender(const std::vector<std::string>& args) {
     std::signal(SIGPIPE, SIG_IGN);
     if (!command->batch.empty()) return RunBatchCommand(*command);
     QString why;
-    PlacardStage stage;
-    const auto snapshot = stage.prepare(command->request, why);
-    if (snapshot && RenderAndWrite(*snapshot, command->request, true, why)) return 0;
+    PlacardMaker maker;
+    const auto placard = maker.make(command->request, why);
+    if (placard && RenderAndWrite(*placard, command->request, true, why)) return 0;
     SayError(why);
     return 1;
 }
@@ -160,15 +159,11 @@ int RunRender(const std::vector<std::string>& args) {
 }  // namespace
 
 int RunCommandLine(int argc, char** argv) {
-    // Rendering needs fonts and a painter, never a screen.
+    // Rendering needs fonts and a painter, never a screen or a window.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(OnToolkitMessage);
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     PrepareToolkit();
-    CreateProgramState();
-    struct Release {
-        ~Release() { ReleaseProgramState(); }
-    } release;
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
     const std::string& first = args.front();

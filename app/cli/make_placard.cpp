@@ -2,42 +2,26 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPalette>
 #include <cerrno>
 #include <cstdio>
 
+#include "codecs/background_picture.h"
 #include "codecs/bmp_writer.h"
 #include "codecs/jpeg_writer.h"
-#include "codecs/png_writer.h"
+#include "core/document/form.h"
+#include "core/document/placard_edits.h"
 #include "core/io/whole_file.h"
 #include "core/pixels/area_scaler.h"
-#include "core/text/font_record.h"
 #include "render/error_words.h"
 #include "render/log_font.h"
 #include "render/placard_render.h"
-#include "ui/controls/canvas.h"
-#include "ui/controls/canvas_snapshot.h"
-#include "ui/controls/transparent_label.h"
-#include "ui/controls/window.h"
-#include "ui/titles/photo_sheet.h"
-#include "ui/titles/title_slots.h"
-#include "ui/window/main_window.h"
+#include "render/preview_photo.h"
+#include "render/title_look.h"
 
 namespace marevisk::cli {
 namespace {
-
-std::string Resource(const char* name) {
-    QFile f(QString::fromLatin1(name));
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    const QByteArray bytes = f.readAll();
-    return std::string(bytes.constData(), std::size_t(bytes.size()));
-}
-
-// What the form gives a title before anyone changes it.
-struct FormTitle {
-    QPoint place;
-    QFont font;
-};
 
 TextEffect EffectOf(TitleEffect effect) {
     switch (effect) {
@@ -54,12 +38,13 @@ TextEffect EffectOf(TitleEffect effect) {
 }
 
 constexpr int kPlacardW = 222, kPlacardH = 389;  // the save button's picture
+constexpr int kBandRows = 32;
 
 // The view `request` asks for: the preview squeezed to 222 x 389, the full-quality export, or
 // the full-quality crop stretched to an exact size.
-RenderView ViewFor(const PlacardSnapshot& snapshot, const RenderRequest& request) {
-    if (request.size == SizeMode::kPlacard) return PreviewView(snapshot);
-    RenderView view = FullQualityView(snapshot);
+RenderView ViewFor(const Placard& placard, const RenderRequest& request) {
+    if (request.size == SizeMode::kPlacard) return PreviewView(placard);
+    RenderView view = FullQualityView(placard);
     if (request.size == SizeMode::kExact) {
         const double cw = view.width / view.sx, ch = view.height / view.sy;
         view.sx = request.width / cw, view.sy = request.height / ch;
@@ -68,126 +53,148 @@ RenderView ViewFor(const PlacardSnapshot& snapshot, const RenderRequest& request
     return view;
 }
 
-Failure Encode(std::FILE* file, const Image& image, OutputKind kind, int quality,
-               PngBandCache* png_bands = nullptr) {
-    switch (kind) {
-        case OutputKind::kPng:
-            return WritePng(file, image, nullptr, png_bands);
-        case OutputKind::kJpeg:
-            return WriteJpeg(file, image, quality);
-        case OutputKind::kBmp: {
-            const std::string bytes = EncodeBmp24(image);
-            if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size())
-                return Failure(ErrorCode::kSystem, errno);
-            return {};
+Failure WriteBytes(std::FILE* file, const std::string& bytes) {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size())
+        return Failure(ErrorCode::kSystem, errno);
+    return {};
+}
+
+// Renders and encodes `placard` at `view` into `file`, band by band for PNG and JPEG.
+Failure Encode(std::FILE* file, const Placard& placard, const RenderView& view, OutputKind kind,
+               const RenderRequest& request, PlacardCaches* caches) {
+    BackgroundCache* backgrounds = caches ? &caches->backgrounds : nullptr;
+    if (request.size == SizeMode::kPlacard || kind == OutputKind::kBmp) {
+        RenderedPlacard whole = RenderPlacard(placard, view, nullptr, backgrounds);
+        if (whole.failure.failed()) return whole.failure;
+        if (request.size == SizeMode::kPlacard)
+            whole.image = ScaleArea(whole.image, kPlacardW, kPlacardH);
+        switch (kind) {
+            case OutputKind::kPng:
+                return WritePng(file, whole.image, nullptr, caches ? &caches->png_bands : nullptr);
+            case OutputKind::kJpeg:
+                return WriteJpeg(file, whole.image, request.quality);
+            case OutputKind::kBmp:
+                return WriteBytes(file, EncodeBmp24(whole.image));
         }
     }
-    return ErrorCode::kDamaged;
+    if (kind == OutputKind::kJpeg) {
+        JpegRowWriter writer;
+        if (const Failure f = writer.start(file, view.width, view.height, request.quality);
+            f.failed())
+            return f;
+        const Failure f = RenderPlacardInBands(
+            placard, view, kBandRows, [&](Image& band, int) { return writer.write(band); }, nullptr,
+            backgrounds);
+        return f.failed() ? f : writer.finish();
+    }
+    PngRowWriter writer;
+    if (const Failure f =
+            writer.start(file, view.width, view.height, caches ? &caches->png_bands : nullptr);
+        f.failed())
+        return f;
+    const Failure f = RenderPlacardInBands(
+        placard, view, kBandRows, [&](Image& band, int) { return writer.write(band); }, nullptr,
+        backgrounds);
+    return f.failed() ? f : writer.finish();
+}
+
+Argb CanvasColour() {
+    return QGuiApplication::palette().color(QPalette::Button).rgb() | 0xff000000u;
 }
 
 }  // namespace
 
-PlacardStage::PlacardStage() : window_(BuildMainWindow()) {}
-PlacardStage::~PlacardStage() = default;
+PlacardMaker::PlacardMaker() : colour_(CanvasColour()) {}
 
-std::shared_ptr<const PlacardSnapshot> PlacardStage::prepare(const RenderRequest& request,
-                                                             QString& why) {
-    auto& canvas = Control<Canvas>("画板1");
-    // Titles come off the sheet first, so that a new sheet or picture does not carry them along.
-    for (int k = 1; k <= kTitleSlotCount; ++k)
-        Control<TransparentLabel>(SlotOf(k).label).setOnSheet(false);
-    // A sheet given by the previous request is forgotten: the picture's own comes back.
-    if (request.background != background_ || sheet_set_) {
-        Failure failure;
-        if (request.background.empty()) {
-            failure = canvas.setBackgroundPicture(Resource(":/marevisk/base_photo.jpg"));
-            canvas.setSharpTwin(Resource(":/marevisk/base_photo_4x.jpg"));
-        } else {
-            const std::string bytes = ReadWholeFile(request.background, &failure);
-            if (!bytes.empty()) failure = canvas.setBackgroundPicture(bytes);
+std::shared_ptr<const BackgroundPicture> PlacardMaker::background(const std::string& path,
+                                                                  QString& why) {
+    if (last_ && path == last_path_) return last_;
+    std::shared_ptr<const BackgroundPicture> picture;
+    Failure failure;
+    if (path.empty()) {
+        picture = BasePhotoBackground(kCanvasWidth, kCanvasHeight, colour_);
+        if (!picture) failure = ErrorCode::kEmpty;
+    } else {
+        std::string bytes = ReadWholeFile(path, &failure);
+        if (!bytes.empty()) {
+            MadeBackground made =
+                MakeBackgroundPicture(std::move(bytes), kCanvasWidth, kCanvasHeight, colour_);
+            picture = std::move(made.picture);
+            failure = made.failure;
+        } else if (!failure.failed()) {
+            failure = ErrorCode::kEmpty;
         }
-        if (failure.failed()) {
-            why = QCoreApplication::translate("CommandLine", "无法使用图片“%1”：%2")
-                      .arg(QString::fromStdString(request.background), ErrorWords(failure));
-            // The preview kept what it showed before.
-            return nullptr;
-        }
-        background_ = request.background;
-        sheet_set_ = false;
     }
-    // The base photograph's sheet is known from its artwork, whether or not the window has
-    // been told so yet.
-    if (request.background.empty() && !request.sheet) UseBasePhotoSheet(canvas);
+    if (!picture) {
+        why = QCoreApplication::translate("CommandLine", "无法使用图片“%1”：%2")
+                  .arg(QString::fromStdString(path), ErrorWords(failure));
+        return nullptr;
+    }
+    last_path_ = path;
+    last_ = picture;
+    return picture;
+}
+
+std::shared_ptr<const Placard> PlacardMaker::make(const RenderRequest& request, QString& why) {
+    const auto picture = background(request.background, why);
+    if (!picture) return nullptr;
+    const TitleLayout& layout = TitleFonts();
+    Placard p = FormPlacard(colour_, picture, layout);
     if (request.sheet) {
         const auto& c = *request.sheet;
-        canvas.setSheet(
-            Quad{PointF{c[0], c[1]}, PointF{c[2], c[3]}, PointF{c[4], c[5]}, PointF{c[6], c[7]}});
-        sheet_set_ = true;
+        p = SetSheet(
+            std::move(p),
+            Quad{PointF{c[0], c[1]}, PointF{c[2], c[3]}, PointF{c[4], c[5]}, PointF{c[6], c[7]}},
+            SheetSource::kHandles, layout);
     }
-    static const std::vector<FormTitle> form = [] {
-        std::vector<FormTitle> titles;
-        for (int k = 1; k <= kTitleSlotCount; ++k) {
-            const auto& label = Control<TransparentLabel>(SlotOf(k).label);
-            titles.push_back({label.pos(), label.look().font});
-        }
-        return titles;
-    }();
-    for (int k = 1; k <= kTitleSlotCount; ++k) {
+    for (int k = 1; k <= kTitleCount; ++k) {
         const TitleRequest& t = request.titles[std::size_t(k - 1)];
-        auto& label = Control<TransparentLabel>(SlotOf(k).label);
-        label.setText(t.text ? QString::fromStdString(*t.text) : QString());
-        label.setTextColour(
-            t.rgb ? Colour(((*t.rgb & 0xff) << 16) | (*t.rgb & 0xff00) | ((*t.rgb >> 16) & 0xff))
-                  : Colour(0));
+        p = SetTitleText(std::move(p), k, t.text.value_or(std::string()), layout);
+        const std::uint32_t rgb = t.rgb.value_or(0);
+        p = SetTitleColour(std::move(p), k,
+                           Colour(((rgb & 0xff) << 16) | (rgb & 0xff00) | ((rgb >> 16) & 0xff)),
+                           layout);
+        LogFont font = FormTitleFont();
         if (t.font) {
             FontRecord record;
             record.name = t.font->face;
             record.size = t.font->points;
             record.bold = t.font->bold, record.italic = t.font->italic;
             record.underline = t.font->underline, record.strikeout = t.font->strikeout;
-            label.setLogFont(LogFontFromRecord(record, ScreenPixelsPerInch()));
-        } else {
-            label.setLogFont(LogFont{});  // turn back to level text first
-            label.setLabelFont(form[std::size_t(k - 1)].font);
+            font = LogFontFromRecord(record, ScreenPixelsPerInch());
         }
-        const QPoint at = t.at ? QPoint((*t.at)[0], (*t.at)[1]) : form[std::size_t(k - 1)].place;
-        label.setLeft(at.x());
-        label.setTop(at.y());
-        label.setEffect(EffectOf(t.effect));
-        // As the title menu puts it there: it stays where it starts if that is on the sheet.
-        if (t.on_sheet) label.setOnSheet(true);
+        p = SetTitleFont(std::move(p), k, font, layout);
+        if (t.at) {
+            p = SetTitleLeft(std::move(p), k, (*t.at)[0], layout);
+            p = SetTitleTop(std::move(p), k, (*t.at)[1], layout);
+        }
+        p = SetTitleEffect(std::move(p), k, EffectOf(t.effect), layout);
         // Titles 1 to 3 are on the form; 4 and 5 come when given.
-        label.setVisible(k <= 3 || t.text.has_value());
+        p = ShowTitle(std::move(p), k, k <= 3 || t.text.has_value(), layout);
+        // As the title menu puts it there: it stays where it starts if that is on the sheet.
+        if (t.on_sheet) p = PutTitleOnSheet(std::move(p), k, true, layout);
     }
-    return std::make_shared<const PlacardSnapshot>(TakePlacardSnapshot(canvas));
+    return std::make_shared<const Placard>(std::move(p));
 }
 
-bool RenderAndWrite(const PlacardSnapshot& snapshot, const RenderRequest& request, bool overwrite,
+bool RenderAndWrite(const Placard& placard, const RenderRequest& request, bool overwrite,
                     QString& why, PlacardCaches* caches) {
     const auto say = [&](const Failure& failure) {
         why = QCoreApplication::translate("CommandLine", "无法写入“%1”：%2")
                   .arg(QString::fromStdString(request.out), ErrorWords(failure));
         return false;
     };
-    const RenderView view = ViewFor(snapshot, request);
-    RenderedPlacard placard =
-        RenderPlacard(snapshot, view, nullptr, caches ? &caches->backgrounds : nullptr);
-    if (placard.failure.failed()) return say(placard.failure);
-    if (request.size == SizeMode::kPlacard)
-        placard.image = ScaleArea(placard.image, kPlacardW, kPlacardH);
-    const OutputKind kind = OutputKindFor(request.out).value_or(OutputKind::kPng);
+    const RenderView view = ViewFor(placard, request);
     if (request.out == "-") {
-        const Failure failure = Encode(stdout, placard.image, OutputKind::kPng, request.quality);
+        const Failure failure = Encode(stdout, placard, view, OutputKind::kPng, request, caches);
         if (failure.failed() || std::fflush(stdout) != 0)
             return say(failure.failed() ? failure : Failure(ErrorCode::kSystem, errno));
         return true;
     }
+    const OutputKind kind = OutputKindFor(request.out).value_or(OutputKind::kPng);
     const Failure failure = WriteFileThrough(
         request.out,
-        [&](std::FILE* file) {
-            return Encode(file, placard.image, kind, request.quality,
-                          caches ? &caches->png_bands : nullptr);
-        },
+        [&](std::FILE* file) { return Encode(file, placard, view, kind, request, caches); },
         overwrite ? FileReplace::kReplace : FileReplace::kKeepExisting);
     return failure.failed() ? say(failure) : true;
 }

@@ -1,36 +1,35 @@
-// Makes the placards of the command line with the window's own machinery: the main window is
-// built (never shown) and set up as a person would set it up for each placard, then a snapshot of
-// its preview is rendered through the same renderer as the window's exports, on any thread.
+// Makes the placards of the command line: each request becomes a placard document, built by the
+// same edits a person's actions make in the window, and is rendered through the same renderer
+// as the window's exports, on any thread. No window is involved.
 #pragma once
 #include <QString>
 #include <memory>
+#include <string>
 
 #include "app/cli/render_request.h"
 #include "codecs/png_writer.h"
-#include "core/io/failure.h"
+#include "core/document/placard.h"
 #include "render/background_cache.h"
-#include "render/placard_snapshot.h"
-
-namespace marevisk {
-class Window;
-}
 
 namespace marevisk::cli {
 
-// The window the placards are set up in. Use on the toolkit's thread only.
-class PlacardStage {
+// Builds placards from requests. Use on one thread (the toolkit's); what it makes may be rendered
+// on any.
+class PlacardMaker {
   public:
-    PlacardStage();
-    ~PlacardStage();
+    PlacardMaker();
 
-    // The preview set up as `request` says, as a snapshot that can be rendered anywhere; null
-    // with `why` in the program's words when it cannot be (an unreadable picture).
-    std::shared_ptr<const PlacardSnapshot> prepare(const RenderRequest& request, QString& why);
+    // The placard `request` describes, or null with `why` in the program's words when it cannot
+    // be made (an unreadable picture).
+    std::shared_ptr<const Placard> make(const RenderRequest& request, QString& why);
 
   private:
-    std::unique_ptr<Window> window_;
-    std::string background_;  // the picture file the preview now shows; empty: the base photo
-    bool sheet_set_ = false;  // the preview's sheet was given by a request, not found
+    std::shared_ptr<const BackgroundPicture> background(const std::string& path, QString& why);
+
+    Argb colour_;
+    // The last picture read, for the next request over the same file (a batch's rows).
+    std::string last_path_;
+    std::shared_ptr<const BackgroundPicture> last_;
 };
 
 // What the placards of one batch share, from one to the next: the picture decoded at the
@@ -41,11 +40,11 @@ struct PlacardCaches {
     PngBandCache png_bands;
 };
 
-// Renders `snapshot` as `request` asks (size, kind, quality) and writes it to `request.out`
-// through a temporary file, or to standard output for "-". An existing file is replaced only
-// with `overwrite`. Safe on any thread; `caches` may be shared by placards rendered at once.
-// False with `why` in the program's words.
-bool RenderAndWrite(const PlacardSnapshot& snapshot, const RenderRequest& request, bool overwrite,
+// Renders `placard` as `request` asks (size, kind, quality) and writes it to `request.out`
+// through a temporary file, or to standard output for "-", a band of rows at a time. An existing
+// file is replaced only with `overwrite`. Safe on any thread; `caches` may be shared by placards
+// rendered at once. False with `why` in the program's words.
+bool RenderAndWrite(const Placard& placard, const RenderRequest& request, bool overwrite,
                     QString& why, PlacardCaches* caches = nullptr);
 
 }  // namespace marevisk::cli

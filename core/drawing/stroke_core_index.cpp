@@ -30,7 +30,7 @@ bool StrokeCoreIndex::cells(const Rect& box, int& c0, int& r0, int& c1, int& r1)
     return true;
 }
 
-void StrokeCoreIndex::addUpTo(const std::vector<StrokePoint>& points) {
+void StrokeCoreIndex::addUpTo(const SharedList<StrokePoint>& points) {
     while (stamps_.size() + 1 < points.size()) {
         const auto k = std::uint32_t(stamps_.size());
         stamps_.push_back(search_);
@@ -42,7 +42,7 @@ void StrokeCoreIndex::addUpTo(const std::vector<StrokePoint>& points) {
     }
 }
 
-void StrokeCoreIndex::find(const std::vector<StrokePoint>& points, const Rect& area,
+void StrokeCoreIndex::find(const SharedList<StrokePoint>& points, const Rect& area,
                            std::vector<std::uint32_t>& out) {
     out.clear();
     int c0, r0, c1, r1;

@@ -6,6 +6,7 @@
 
 #include "core/drawing/stroke_point.h"
 #include "core/pixels/geometry.h"
+#include "core/shared_list.h"
 
 namespace marevisk {
 
@@ -15,12 +16,12 @@ class StrokeCoreIndex {
     void reset(int area_width, int area_height);
     // Segment k runs from points[k] to points[k + 1]. Adds the segments from count() up to
     // points.size() - 2.
-    void addUpTo(const std::vector<StrokePoint>& points);
+    void addUpTo(const SharedList<StrokePoint>& points);
     // Segments known so far.
     std::size_t count() const { return stamps_.size(); }
     // Every known segment whose pixels may lie in `area` (both ends of a segment count,
     // inclusive), each once, in stroke order. `out` is cleared first.
-    void find(const std::vector<StrokePoint>& points, const Rect& area,
+    void find(const SharedList<StrokePoint>& points, const Rect& area,
               std::vector<std::uint32_t>& out);
 
   private:

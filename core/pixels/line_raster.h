@@ -11,6 +11,7 @@ struct Pen {
     int width = 0;            // 0..32767; 0 and 1 draw a one-pixel line
     int mode = kModeCopyPen;  // 0..15, see raster_op.h
     Colour colour;            // 0x00BBGGRR
+    friend bool operator==(const Pen&, const Pen&) = default;
 };
 
 // Draws from (x1, y1) to (x2, y2) clipped to the image, applying the pen's raster operation once

@@ -17,6 +17,7 @@ struct LogFont {
     std::uint8_t char_set = 0, out_precision = 0, clip_precision = 0, quality = 0;
     std::uint8_t pitch_and_family = 0;
     std::string face_name;
+    friend bool operator==(const LogFont&, const LogFont&) = default;
 };
 
 struct FontRecord {

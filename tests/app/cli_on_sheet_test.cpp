@@ -1,17 +1,16 @@
 // The command line's sheet options give the pixels the window gives when a person puts the same
-// title on the sheet with the same effect: both go through the same label and canvas calls and
-// the same renderer.
+// title on the sheet with the same effect: both go through the same edits and the same renderer.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 
 #include "app/cli/arguments.h"
 #include "app/cli/make_placard.h"
+#include "core/document/placard_edits.h"
 #include "render/placard_render.h"
-#include "ui/controls/canvas.h"
-#include "ui/controls/canvas_snapshot.h"
 #include "ui/controls/transparent_label.h"
 #include "ui/controls/window.h"
+#include "ui/views/placard_editor.h"
 #include "ui/window/main_window.h"
 #include "ui/window/program_state.h"
 
@@ -27,18 +26,20 @@ Image WindowPlacard(const QString& text, int x, int y, const std::optional<Quad>
         std::unique_ptr<Window> window = BuildMainWindow();
         window->show();
         QApplication::processEvents();
-        auto& canvas = Control<Canvas>("画板1");
-        if (sheet) canvas.setSheet(sheet);
-        Control<TransparentLabel>("透明标签1").setText({});
-        Control<TransparentLabel>("透明标签2").setText({});
-        auto& title = Control<TransparentLabel>("透明标签7");
-        title.setText(text);
-        title.setLeft(x);
-        title.setTop(y);
-        title.setEffect(TextEffect::kOutline);
-        title.setOnSheet(true);
-        EXPECT_TRUE(title.onSheet());
-        const PlacardSnapshot s = TakePlacardSnapshot(canvas);
+        PlacardEditor& editor = ThePlacard();
+        const TitleLayout& layout = editor.layout();
+        editor.apply([&](Placard p) {
+            if (sheet) p = SetSheet(std::move(p), sheet, SheetSource::kHandles, layout);
+            p = SetTitleText(std::move(p), 2, {}, layout);
+            p = SetTitleText(std::move(p), 3, {}, layout);
+            p = SetTitleText(std::move(p), 1, text.toStdString(), layout);
+            p = SetTitleLeft(std::move(p), 1, x, layout);
+            p = SetTitleTop(std::move(p), 1, y, layout);
+            p = SetTitleEffect(std::move(p), 1, TextEffect::kOutline, layout);
+            return PutTitleOnSheet(std::move(p), 1, true, layout);
+        });
+        EXPECT_TRUE(Control<TransparentLabel>("透明标签7").onSheet());
+        const Placard& s = editor.placard();
         image = RenderPlacard(s, PreviewView(s)).image;
     }
     ReleaseProgramState();
@@ -51,18 +52,11 @@ Image CommandLinePlacard(const std::vector<std::string>& args) {
     const auto command = cli::ParseRenderArguments(args, error);
     EXPECT_TRUE(command.has_value());
     if (!command) return {};
-    CreateProgramState();
-    Image image;
-    {
-        cli::PlacardStage stage;
-        QString why;
-        const auto snapshot = stage.prepare(command->request, why);
-        EXPECT_NE(snapshot, nullptr) << why.toStdString();
-        if (snapshot) image = RenderPlacard(*snapshot, PreviewView(*snapshot)).image;
-    }
-    ReleaseProgramState();
-    QApplication::processEvents();
-    return image;
+    cli::PlacardMaker maker;
+    QString why;
+    const auto placard = maker.make(command->request, why);
+    EXPECT_NE(placard, nullptr) << why.toStdString();
+    return placard ? RenderPlacard(*placard, PreviewView(*placard)).image : Image();
 }
 
 TEST(CommandLineOnSheet, GivesTheWindowsPixelsForATitleOnTheSheet) {

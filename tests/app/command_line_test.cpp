@@ -58,8 +58,7 @@ TEST_F(CommandLineTest, ARenderEqualsTheWindowsExportOfTheSameState) {
         menu->close();
     });
     QTest::mouseClick(&control("颜色选择器1"), Qt::LeftButton);
-    control<TransparentLabel>("透明标签1").setLeft(60);
-    control<TransparentLabel>("透明标签1").setTop(150);
+    place(2, 60, 150);
     AnswerSaveDialog(path("window.png"), 1);
     QTest::mouseClick(&control("按钮3"), Qt::LeftButton);
     Pump(50);

@@ -1,6 +1,6 @@
-// The placard rendered a band of rows at a time (as large JPEG exports are made) against the
-// whole picture at once: the same pixels at every band height, with strokes, traces and titles
-// across the seams; and a JPEG export is the very file the whole picture gives.
+// The placard rendered a band of rows at a time (as every export is made) against the whole
+// picture at once: the same pixels at every band height, with strokes, traces and titles across
+// the seams; and an export is the very file the whole picture gives.
 #include <QDir>
 #include <QImageReader>
 #include <QTemporaryDir>
@@ -11,9 +11,9 @@
 #include "codecs/jpeg_writer.h"
 #include "core/io/whole_file.h"
 #include "render/placard_render.h"
+#include "render/title_band.h"
 #include "tests/fixtures/picture_maker.h"
 #include "tests/window_fixture.h"
-#include "ui/controls/canvas_snapshot.h"
 #include "ui/controls/edit_box.h"
 #include "ui/controls/transparent_label.h"
 #include "ui/files/placard_export.h"
@@ -48,34 +48,36 @@ class PlacardBandsTest : public WindowTest {
         stamp("芯片AB");
         Type(&control("编辑框5"), "Seam 举牌");
         Type(&control("编辑框4"), "second");
-        auto& first = control<TransparentLabel>("透明标签7");
-        first.setEffect(TextEffect::kOutline);
-        first.setOnSheet(true);
-        auto& second = control<TransparentLabel>("透明标签1");
-        second.setEffect(TextEffect::kShadow);
-        second.setTextColour(Colour(0x00ff00));
-        second.setLeft(40);
-        second.setTop(200);  // over the stroke: wiped under it
+        edit([&](Placard p) {
+            p = SetTitleEffect(std::move(p), 1, TextEffect::kOutline, layout());
+            p = PutTitleOnSheet(std::move(p), 1, true, layout());
+            p = SetTitleEffect(std::move(p), 2, TextEffect::kShadow, layout());
+            return SetTitleColour(std::move(p), 2, Colour(0x00ff00), layout());
+        });
+        place(2, 40, 200);  // over the stroke: wiped under it
         stroke({{10, 250}, {270, 240}});
     }
-    // The whole picture at once, as exports render it: off the window's thread (text drawn on
-    // the window's thread may differ in its edges).
-    static Image WholeRender(const PlacardSnapshot& s, const RenderView& view) {
+    // The whole picture at once, off the window's thread as exports render it.
+    static Image WholeRender(const Placard& s, const RenderView& view) {
         RenderedPlacard r;
         std::thread([&] { r = RenderPlacard(s, view); }).join();
         EXPECT_FALSE(r.failure.failed());
         return r.image;
     }
     // The rows each title's own pixels lie in, first and end.
-    static std::vector<std::pair<int, int>> TitleRows(const PlacardSnapshot& s,
-                                                      const RenderView& view) {
-        PlacardSnapshot bare = s;
-        bare.labels.clear();
-        const Image under = WholeRender(bare, view);
+    static Placard Bare(const Placard& s) {
+        Placard bare = s;
+        for (Title& t : bare.titles) t.shown = false;
+        return bare;
+    }
+    static std::vector<std::pair<int, int>> TitleRows(const Placard& s, const RenderView& view) {
+        const Image under = WholeRender(Bare(s), view);
         std::vector<std::pair<int, int>> rows;
-        for (const PlacardSnapshot::Label& label : s.labels) {
-            bare.labels = {label};
-            const Image with = WholeRender(bare, view);
+        for (int k = 1; k <= kTitleCount; ++k) {
+            if (!s.title(k).shown) continue;
+            Placard one = Bare(s);
+            one.title(k).shown = true;
+            const Image with = WholeRender(one, view);
             int first = view.height, end = 0;
             for (int y = 0; y < view.height; ++y)
                 if (!std::equal(with.row(y), with.row(y) + view.width, under.row(y)))
@@ -86,7 +88,7 @@ class PlacardBandsTest : public WindowTest {
     }
     // The bands laid back together, made off the window's thread as exports are; checks they come
     // top first and that none is cut through the letters of a title.
-    static Image Banded(const PlacardSnapshot& s, const RenderView& view, int rows,
+    static Image Banded(const Placard& s, const RenderView& view, int rows,
                         const std::vector<std::pair<int, int>>& titles) {
         Image whole(view.width, view.height, 0u);
         int next = 0;
@@ -108,16 +110,15 @@ class PlacardBandsTest : public WindowTest {
         return whole;
     }
     // The titles drawn band by band over the rest, bands of `rows` rows cut through them.
-    static Image LabelsOnBands(const PlacardSnapshot& s, const RenderView& view, int rows) {
-        PlacardSnapshot bare = s;
-        bare.labels.clear();
-        Image whole = WholeRender(bare, view);
+    static Image LabelsOnBands(const Placard& s, const RenderView& view, int rows) {
+        Image whole = WholeRender(Bare(s), view);
         std::thread([&] {
+            const TitleBands drawn(view, ShownTitles(s));
             for (int top = 0; top < view.height; top += rows) {
                 Image band(view.width, std::min(rows, view.height - top));
                 for (int y = 0; y < band.height; ++y)
                     std::copy_n(whole.row(top + y), view.width, band.row(y));
-                DrawLabelsOnBand(band, top, view, s);
+                drawn.draw(band, top);
                 whole.blit(band, 0, top, whole.rect());
             }
         }).join();
@@ -136,9 +137,7 @@ class PlacardBandsTest : public WindowTest {
                 photo.row(y)[x] = MakeArgb(x * 255 / w, 90 + (x ^ y) % 60, y * 255 / h);
         return fixtures::MakeJpeg(photo, {.orientation = orientation});
     }
-    void importPicture(const std::string& bytes) {
-        ASSERT_FALSE(preview().setBackgroundPicture(bytes).failed());
-    }
+    void importPicture(const std::string& bytes) { ASSERT_TRUE(useBackground(bytes)); }
     std::string path(const char* name) const { return dir_.filePath(name).toStdString(); }
     QStringList files() const {
         return QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -148,9 +147,8 @@ class PlacardBandsTest : public WindowTest {
 
 TEST_F(PlacardBandsTest, BandsOfAnyHeightGiveTheWholeRendersPixels) {
     busyUse();
-    const auto check = [](const PlacardSnapshot& s, const char* what) {
+    const auto check = [](const Placard& s, const char* what) {
         const RenderView view = FullQualityView(s);
-        ASSERT_TRUE(RendersInBands(s, view)) << what;
         const Image whole = WholeRender(s, view);
         const auto titles = TitleRows(s, view);
         for (const int rows : {5, 32, 333, view.height + 5})
@@ -159,36 +157,38 @@ TEST_F(PlacardBandsTest, BandsOfAnyHeightGiveTheWholeRendersPixels) {
             EXPECT_EQ(Differences(LabelsOnBands(s, view, rows), whole), 0)
                 << what << ", titles cut every " << rows;
     };
-    check(TakePlacardSnapshot(preview()), "the base photograph's twin");
-    PlacardSnapshot plain = TakePlacardSnapshot(preview());
-    plain.picture.reset(), plain.sharp.reset(), plain.place = {};
+    check(placard(), "the base photograph's twin");
+    Placard plain = placard();
+    plain.picture.reset();
     check(plain, "no picture");
     // A photo of an odd size, larger than its place; then more strokes and a title moved.
     importPicture(Photo(1501, 1097));
     stroke({{5, 100}, {280, 300}, {140, 20}});
     stamp("再来");
-    control<TransparentLabel>("透明标签1").setTop(120);
-    check(TakePlacardSnapshot(preview()), "an imported photo");
+    place(2, 40, 120);
+    check(placard(), "an imported photo");
+    // Turned by its Exif block: decoded upright at the size it is needed, then cut into bands.
+    importPicture(Photo(900, 1200, 6));
+    busyUse();
+    check(placard(), "a turned photo");
 }
 
 TEST_F(PlacardBandsTest, AJpegExportIsTheFileTheWholeRenderGives) {
     struct Case {
         const char* what;
         std::string picture;  // empty: the base photograph
-        bool banded;
     };
     const Case cases[] = {
-        {"base photograph", "", true},
-        {"upright photo", Photo(1200, 900), true},
-        {"photo turned by its Exif block", Photo(900, 1200, 6), false},
+        {"base photograph", ""},
+        {"upright photo", Photo(1200, 900)},
+        {"photo turned by its Exif block", Photo(900, 1200, 6)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (!c.picture.empty()) importPicture(c.picture);
         busyUse();
-        const PlacardSnapshot s = TakePlacardSnapshot(preview());
+        const Placard s = placard();
         const RenderView view = FullQualityView(s);
-        EXPECT_EQ(RendersInBands(s, view), c.banded);
         // Off the window's thread, as the window runs it.
         CountingProgress progress;
         Failure exported;
@@ -197,9 +197,7 @@ TEST_F(PlacardBandsTest, AJpegExportIsTheFileTheWholeRenderGives) {
         }).join();
         ASSERT_FALSE(exported.failed());
         EXPECT_GT(progress.reports, 0);
-        if (c.banded) {
-            EXPECT_TRUE(progress.rising && progress.whole) << "rows done, to the end";
-        }
+        EXPECT_TRUE(progress.rising && progress.whole) << "rows done, to the end";
         const Failure written = WriteFileThrough(path("whole.jpg"), [&](std::FILE* file) {
             return WriteJpeg(file, WholeRender(s, view), kJpegExportQuality);
         });
@@ -214,8 +212,7 @@ TEST_F(PlacardBandsTest, AJpegExportIsTheFileTheWholeRenderGives) {
 
 TEST_F(PlacardBandsTest, ACancelledOrRefusedBandedExportLeavesNothingBehind) {
     busyUse();
-    const PlacardSnapshot s = TakePlacardSnapshot(preview());
-    ASSERT_TRUE(RendersInBands(s, FullQualityView(s)));
+    const Placard s = placard();
     ASSERT_TRUE(WriteWholeFile(path("sign.jpg"), "the old one"));
     for (const int stop_after : {0, 1, 10}) {
         CountingProgress progress(stop_after);

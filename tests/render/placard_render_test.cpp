@@ -9,10 +9,9 @@
 #include "core/pixels/area_scaler.h"
 #include "tests/fixtures/bmp_maker.h"
 #include "tests/window_fixture.h"
-#include "ui/controls/canvas_snapshot.h"
-#include "ui/controls/capture.h"
 #include "ui/controls/edit_box.h"
 #include "ui/controls/transparent_label.h"
+#include "ui/files/capture.h"
 
 namespace marevisk::testing {
 namespace {
@@ -20,7 +19,7 @@ namespace {
 class PlacardRenderTest : public WindowTest {
   protected:
     Image rendered(const RenderView* view = nullptr) {
-        const PlacardSnapshot s = TakePlacardSnapshot(preview());
+        const Placard& s = placard();
         RenderedPlacard r = RenderPlacard(s, view ? *view : PreviewView(s));
         EXPECT_FALSE(r.failure.failed());
         return r.image;
@@ -47,34 +46,31 @@ TEST_F(PlacardRenderTest, AtScaleOneABusyPreviewIsRenderedPixelForPixel) {
     stamp("芯片ABC");
     EXPECT_EQ(Differences(rendered(), grabbed()), 0) << "stroke and trace";
     Type(&control("编辑框5"), "Hello 举牌");
-    auto& title2 = control<TransparentLabel>("透明标签1");
-    title2.setLeft(60);
-    title2.setTop(95);                                     // over the stroke
+    place(2, 60, 95);                                      // over the stroke
     QTest::mouseClick(&control("按钮2"), Qt::LeftButton);  // title 4 shows
     Type(&control("编辑框4"), "second");
     EXPECT_EQ(Differences(rendered(), grabbed()), 0) << "titles over the drawing";
     stroke({{10, 10}, {270, 400}, {200, 20}});
-    ASSERT_FALSE(preview().setBackgroundPicture(Quarters(500, 300)).failed());
+    ASSERT_TRUE(useBackground(Quarters(500, 300)));
     stroke({{8, 200},
             {250, 210},
             {250, 260},
             {30, 250},
             {100, 230}});  // pressed beside the titles: a right press on one opens its menu
     stamp("再来");
-    title2.setTop(190);  // across the new stroke
+    place(2, 60, 190);  // across the new stroke
     EXPECT_EQ(Differences(rendered(), grabbed()), 0) << "a new background and more";
     // The saved capture goes through the renderer and is what scaling the window's pixels gives.
     EXPECT_EQ(CaptureWindow(&preview(), 222, 389), EncodeBmp24(ScaleArea(grabbed(), 222, 389)));
 }
 
 TEST_F(PlacardRenderTest, ScaledTitlesKeepTheirPlaceAndColourAndWipedStrokesStayWiped) {
-    ASSERT_FALSE(preview().setBackgroundPicture(Quarters(288 * 3, 416 * 3)).failed());
+    ASSERT_TRUE(useBackground(Quarters(288 * 3, 416 * 3)));
     stroke({{20, 360}, {270, 360}});  // a stroke across the lower part, below the other titles
     auto& title = control<TransparentLabel>("透明标签7");
-    title.setTextColour(Colour(0x0000ff));  // red
-    title.setTop(340);                      // over the stroke: the stroke is wiped under it
-    const PlacardSnapshot s = TakePlacardSnapshot(preview());
-    const RenderView view = FullQualityView(s);
+    edit([&](Placard p) { return SetTitleColour(std::move(p), 1, Colour(0x0000ff), layout()); });
+    place(1, 17, 340);  // over the stroke: the stroke is wiped under it
+    const RenderView view = FullQualityView(placard());
     EXPECT_EQ(view.width, 864);
     EXPECT_EQ(view.height, 1248);
     const Image big = rendered(&view);

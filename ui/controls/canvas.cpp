@@ -7,8 +7,6 @@
 #include <cmath>
 
 #include "codecs/bmp_writer.h"
-#include "codecs/picture_decoder.h"
-#include "core/sheet/sheet_finder.h"
 
 namespace marevisk {
 namespace {
@@ -36,71 +34,10 @@ Canvas::Canvas(QWidget* parent, int client_w, int client_h, bool border, Argb ba
     setMouseTracking(true);
 }
 
-Failure Canvas::setBackgroundPicture(std::string_view bytes, SheetSearch search) {
-    if (!bytes.empty())
-        return setDecodedBackgroundPicture(
-            bytes, DecodeFitted(bytes, image_.width, image_.height, background_), search);
-    picture_ = Image();
-    picture_place_ = {};
-    picture_bytes_.reset();
-    newBackground(search);
-    return {};
-}
-
-Failure Canvas::setDecodedBackgroundPicture(std::string_view bytes, FittedPicture fitted,
-                                            SheetSearch search) {
-    if (!fitted.ok()) return fitted.error;
-    picture_ = std::move(fitted.image);
-    picture_place_ = fitted.place;
-    picture_bytes_ = std::make_shared<const std::string>(bytes);
-    newBackground(search);
-    return {};
-}
-
-void Canvas::newBackground(SheetSearch search) {
-    sharp_twin_.reset();
-    restoreBackground(image_.rect());
-    record_.clear();
-    // The drawn picture is small enough to search whole; its corners move to its place.
-    std::optional<Quad> found;
-    if (!picture_.empty() && search == SheetSearch::Find) {
-        if (auto q = FindSheet(picture_))
-            found = ScaledQuad(*q, 1.0, 1.0, {double(picture_place_.x), double(picture_place_.y)});
-    }
-    setSheet(found);
-}
-
-void Canvas::setSheet(const std::optional<Quad>& sheet) {
-    sheet_ = sheet;
-    if (sheet_) sheet_ = ClampedInto(*sheet_, image_.width, image_.height);
-    emit sheetChanged();
-}
-
-void Canvas::setSharpTwin(std::string bytes) {
-    if (bytes.empty())
-        sharp_twin_.reset();
-    else
-        sharp_twin_ = std::make_shared<const std::string>(std::move(bytes));
-}
-
-void Canvas::restoreBackground(const Rect& area) {
-    const Rect r = area.intersected(image_.rect());
-    if (r.empty()) return;
-    image_.fill(r, background_);
-    image_.blit(picture_, picture_place_.x, picture_place_.y, r);
-    record_.addRestore(r);
-    repaintClient(r);
-}
-
-void Canvas::drawLine(long long x1, long long y1, long long x2, long long y2) {
-    const Rect changed = DrawLine(image_, pen_, x1, y1, x2, y2);
-    record_.addLine(x1, y1, x2, y2, pen_, changed);
-    repaintClient(changed);
-}
-
 void Canvas::clear() {
     text_x_ = 0;
-    restoreBackground(image_.rect());
+    image_.fill(image_.rect(), background_);
+    changed(image_.rect());
 }
 
 void Canvas::writeText(const QString& text) {
@@ -117,7 +54,7 @@ void Canvas::writeText(const QString& text) {
     p.drawText(text_x_, baseline, text);
     p.end();
     text_x_ += metrics.horizontalAdvance(text);
-    repaintClient(image_.rect());
+    changed(image_.rect());
 }
 
 std::string Canvas::takePicture() const {
@@ -126,9 +63,8 @@ std::string Canvas::takePicture() const {
 
 // A long stroke draws thousands of lines per move: collect their rectangles and ask the toolkit
 // for one repaint once control is back in the event loop.
-void Canvas::repaintClient(const Rect& area) {
+void Canvas::changed(const Rect& area) {
     if (area.empty()) return;
-    ++changes_;
     const bool scheduled = !dirty_.empty();
     dirty_ = dirty_.united(area);
     if (!scheduled) QMetaObject::invokeMethod(this, &Canvas::flushRepaint, Qt::QueuedConnection);

@@ -180,17 +180,6 @@ void Window::build(const ControlDef& def) {
             auto* canvas = new Canvas(parent, def.width - frame, def.height - frame, text_canvas,
                                       text_canvas ? 0xffffffffu : ButtonFace());
             if (text_canvas) canvas->setTextFont(FormFont("微软雅黑", 21, 700));
-            if (def.style == ControlStyle::PreviewCanvas) {
-                PreviewPhoto photo =
-                    TakePreviewPhoto(def.width - frame, def.height - frame, ButtonFace());
-                // Its sheet is stored with it and set once the window exists: no search.
-                if (!photo.bytes.isEmpty())
-                    canvas->setDecodedBackgroundPicture(
-                        std::string_view(photo.bytes.constData(), std::size_t(photo.bytes.size())),
-                        std::move(photo.fitted), Canvas::SheetSearch::LeaveToCaller);
-                // The same photograph drawn at four times the size, for full-quality pictures.
-                if (!photo.twin.empty()) canvas->setSharpTwin(std::move(photo.twin));
-            }
             widget = canvas;
             break;
         }

@@ -28,12 +28,6 @@ class SharedProgress : public WorkProgress {
 
 }  // namespace
 
-void ProgressPart::report(long long done, long long total) {
-    if (!outer_ || total <= 0) return;
-    const double f = from_ + (to_ - from_) * std::clamp(double(done) / double(total), 0.0, 1.0);
-    outer_->report((long long)(f * kSteps), kSteps);
-}
-
 Failure WorkWithProgress(QWidget* owner, const QString& label,
                          std::function<Failure(WorkProgress&)> work) {
     auto progress = std::make_shared<SharedProgress>();

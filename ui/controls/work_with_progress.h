@@ -18,18 +18,4 @@ namespace marevisk {
 Failure WorkWithProgress(QWidget* owner, const QString& label,
                          std::function<Failure(WorkProgress&)> work);
 
-// Splits one progress into consecutive parts: the part from `from` to `to` (fractions of the
-// whole) of `outer`.
-class ProgressPart : public WorkProgress {
-  public:
-    ProgressPart(WorkProgress* outer, double from, double to)
-        : outer_(outer), from_(from), to_(to) {}
-    bool cancelled() const override { return outer_ && outer_->cancelled(); }
-    void report(long long done, long long total) override;
-
-  private:
-    WorkProgress* outer_;
-    double from_, to_;
-};
-
 }  // namespace marevisk

@@ -1,23 +1,27 @@
 #include "ui/drawing/chip_text.h"
 
 #include "codecs/bitmap_from_bmp.h"
+#include "core/document/placard_edits.h"
 #include "core/drawing/chip_trace.h"
 #include "ui/controls/canvas.h"
 #include "ui/controls/edit_box.h"
 #include "ui/controls/window.h"
+#include "ui/views/placard_editor.h"
 
 namespace marevisk {
 namespace {
 
-// The preview with its current pen, as the tracer draws on it.
-class PreviewTarget : public TraceTarget {
+// Keeps the segments the tracer draws, each in the pen colour set before it, for the placard.
+class TraceSegments : public TraceTarget {
   public:
-    explicit PreviewTarget(Canvas& canvas) : canvas_(canvas) {}
-    void setPenColour(Colour colour) override { canvas_.setPenColour(colour); }
-    void drawLine(int x1, int y1, int x2, int y2) override { canvas_.drawLine(x1, y1, x2, y2); }
+    void setPenColour(Colour colour) override { colour_ = colour.rgb(); }
+    void drawLine(int x1, int y1, int x2, int y2) override {
+        segments.push_back({x1, y1, x2, y2, colour_});
+    }
+    SharedList<TraceSegment, 256> segments;
 
   private:
-    Canvas& canvas_;
+    Colour colour_;
 };
 
 }  // namespace
@@ -27,8 +31,11 @@ void RenderChipText(const TraceState& trace) {
     text_canvas.clear();
     text_canvas.writeText(Control<EditBox>("编辑框6").text());
     LoadBitmapFromBmp(trace.source, text_canvas.takePicture());
-    PreviewTarget preview(Control<Canvas>("画板1"));
-    TraceChipText(trace, preview);
+    TraceSegments drawn;
+    TraceChipText(trace, drawn);
+    if (drawn.segments.empty()) return;
+    ThePlacard().apply(
+        [&](Placard p) { return AddTrace(std::move(p), std::move(drawn.segments)); });
 }
 
 }  // namespace marevisk

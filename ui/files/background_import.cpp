@@ -3,12 +3,14 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include "codecs/background_picture.h"
+#include "core/document/placard_edits.h"
 #include "core/io/whole_file.h"
 #include "render/error_words.h"
-#include "ui/controls/canvas.h"
 #include "ui/controls/file_dialog_control.h"
 #include "ui/controls/message_box.h"
 #include "ui/controls/window.h"
+#include "ui/views/placard_editor.h"
 
 namespace marevisk {
 
@@ -34,10 +36,19 @@ void ImportBackgroundPicture() {
 
 bool UseBackgroundPicture(const std::string& bytes, Failure read, const QString& name) {
     Failure why = read;
-    if (!bytes.empty())
-        why = Control<Canvas>("画板1").setBackgroundPicture(bytes);
-    else if (!why.failed())
+    if (!bytes.empty()) {
+        PlacardEditor& placard = ThePlacard();
+        const Placard& now = placard.placard();
+        MadeBackground made =
+            MakeBackgroundPicture(bytes, now.canvas_width, now.canvas_height, now.canvas_colour);
+        why = made.failure;
+        if (made.picture)
+            placard.apply([&](Placard p) {
+                return SetBackground(std::move(p), std::move(made.picture), placard.layout());
+            });
+    } else if (!why.failed()) {
         why = ErrorCode::kEmpty;
+    }
     if (!why.failed()) return true;
     ShowWarning(QCoreApplication::translate("BackgroundImport", "无法使用图片“%1”：\n%2")
                     .arg(name, ErrorWords(why)));

@@ -17,11 +17,11 @@
 #include "render/error_words.h"
 #include "render/placard_render.h"
 #include "ui/controls/canvas.h"
-#include "ui/controls/canvas_snapshot.h"
 #include "ui/controls/message_box.h"
 #include "ui/controls/window.h"
 #include "ui/controls/work_with_progress.h"
 #include "ui/files/background_import.h"
+#include "ui/views/placard_editor.h"
 
 namespace marevisk {
 namespace {
@@ -128,14 +128,14 @@ std::string OfferedPictureBytes(const QMimeData& data) {
 }
 
 void CopyPlacardToClipboard(QWidget* preview) {
-    auto* canvas = qobject_cast<Canvas*>(preview);
-    if (!canvas) return;
-    const auto snapshot = std::make_shared<const PlacardSnapshot>(TakePlacardSnapshot(*canvas));
+    if (!preview) return;
+    // The placard as it is now; the window may change while the picture is made.
+    const auto now = std::make_shared<const Placard>(ThePlacard().placard());
     auto placard = std::make_shared<RenderedPlacard>();
     const Failure why = WorkWithProgress(
         TheWindow().widget(), QCoreApplication::translate("PictureTransfer", "正在复制举牌图……"),
-        [snapshot, placard](WorkProgress& progress) {
-            *placard = RenderPlacard(*snapshot, FullQualityView(*snapshot), &progress);
+        [now, placard](WorkProgress& progress) {
+            *placard = RenderPlacard(*now, FullQualityView(*now), &progress);
             return placard->failure;
         });
     if (why.failed()) {

@@ -4,9 +4,9 @@
 #include <QString>
 #include <string>
 
+#include "core/document/placard.h"
 #include "core/io/failure.h"
 #include "core/work_progress.h"
-#include "render/placard_snapshot.h"
 
 namespace marevisk {
 
@@ -15,9 +15,10 @@ enum class ExportKind { Png, Jpeg };
 // The file a chosen name is written to: the kind's extension is added when the name has none.
 QString ExportTarget(const QString& chosen, ExportKind kind);
 
-// Renders `snapshot` at full quality and writes it to `path` through a temporary file. On any
-// failure or cancel nothing is left behind and an existing file is untouched.
-Failure ExportPlacard(const PlacardSnapshot& snapshot, ExportKind kind, const std::string& path,
+// Renders `placard` at full quality and writes it to `path` through a temporary file, a band of
+// rows at a time (never the whole picture in memory). On any failure or cancel nothing is left
+// behind and an existing file is untouched.
+Failure ExportPlacard(const Placard& placard, ExportKind kind, const std::string& path,
                       WorkProgress* progress = nullptr);
 
 }  // namespace marevisk

@@ -6,14 +6,13 @@
 
 #include "core/io/whole_file.h"
 #include "render/error_words.h"
-#include "ui/controls/canvas.h"
-#include "ui/controls/canvas_snapshot.h"
-#include "ui/controls/capture.h"
 #include "ui/controls/file_dialog_control.h"
 #include "ui/controls/message_box.h"
 #include "ui/controls/window.h"
 #include "ui/controls/work_with_progress.h"
+#include "ui/files/capture.h"
 #include "ui/files/placard_export.h"
+#include "ui/views/placard_editor.h"
 
 namespace marevisk {
 
@@ -27,17 +26,16 @@ void SaveFullQuality(const QString& chosen, ExportKind kind, QWidget* preview) {
                       .arg(QFileInfo(target).fileName()),
                   QCoreApplication::translate("SavePlacard", "保存举牌图")))
         return;
-    // The preview as it is now; the window may change while the picture is made.
-    auto* canvas = qobject_cast<Canvas*>(preview);
-    if (!canvas) return;
-    const auto snapshot = std::make_shared<const PlacardSnapshot>(TakePlacardSnapshot(*canvas));
+    // The placard as it is now; the window may change while the picture is made.
+    if (!preview) return;
+    const auto placard = std::make_shared<const Placard>(ThePlacard().placard());
     const std::string path = target.toStdString();
     const Failure why =
         WorkWithProgress(TheWindow().widget(),
                          QCoreApplication::translate("SavePlacard", "正在保存“%1”……")
                              .arg(QFileInfo(target).fileName()),
-                         [snapshot, kind, path](WorkProgress& progress) {
-                             return ExportPlacard(*snapshot, kind, path, &progress);
+                         [placard, kind, path](WorkProgress& progress) {
+                             return ExportPlacard(*placard, kind, path, &progress);
                          });
     if (why.failed())
         ShowWarning(QCoreApplication::translate("SavePlacard", "无法保存“%1”：\n%2")

@@ -1,10 +1,10 @@
 #include "ui/titles/font_chooser.h"
 
+#include "core/document/placard_edits.h"
 #include "render/log_font.h"
 #include "ui/controls/font_dialog.h"
-#include "ui/controls/transparent_label.h"
 #include "ui/controls/window.h"
-#include "ui/titles/title_slots.h"
+#include "ui/views/placard_editor.h"
 
 namespace marevisk {
 
@@ -24,8 +24,9 @@ std::optional<FontRecord> ChooseTitleFont() {
 void ApplyTitleFont(int k) {
     const std::optional<FontRecord> record = ChooseTitleFont();
     if (!record) return;
-    Control<TransparentLabel>(SlotOf(k).label)
-        .setLogFont(LogFontFromRecord(*record, ScreenPixelsPerInch()));
+    const LogFont font = LogFontFromRecord(*record, ScreenPixelsPerInch());
+    PlacardEditor& placard = ThePlacard();
+    placard.apply([&](Placard p) { return SetTitleFont(std::move(p), k, font, placard.layout()); });
 }
 
 }  // namespace marevisk

@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/document/placard_edits.h"
 #include "ui/controls/canvas.h"
+#include "ui/views/placard_editor.h"
 
 namespace marevisk {
 namespace {
@@ -21,9 +23,11 @@ class SheetHandles : public QWidget {
     explicit SheetHandles(Canvas& canvas) : QWidget(&canvas), canvas_(canvas) {
         setObjectName(QStringLiteral("sheetHandles"));
         const int w = canvas.image().width, h = canvas.image().height;
-        if (!canvas.sheet())
-            canvas.setSheet(Quad{PointF{w / 3.0, h / 3.0}, PointF{2 * w / 3.0, h / 3.0},
-                                 PointF{2 * w / 3.0, 2 * h / 3.0}, PointF{w / 3.0, 2 * h / 3.0}});
+        if (!sheet())
+            setSheet(Quad{PointF{w / 3.0, h / 3.0}, PointF{2 * w / 3.0, h / 3.0},
+                          PointF{2 * w / 3.0, 2 * h / 3.0}, PointF{w / 3.0, 2 * h / 3.0}});
+        // The placard may change under the handles (a new picture finds its own sheet).
+        connect(&ThePlacard(), &PlacardEditor::changed, this, [this] { update(); });
         setGeometry(0, 0, w, h);
         setFocusPolicy(Qt::StrongFocus);
         setMouseTracking(false);
@@ -34,8 +38,8 @@ class SheetHandles : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent*) override {
-        if (!canvas_.sheet()) return;
-        const Quad& q = *canvas_.sheet();
+        if (!sheet()) return;
+        const Quad& q = *sheet();
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         QPainterPath outline;
@@ -49,9 +53,9 @@ class SheetHandles : public QWidget {
     }
 
     void mousePressEvent(QMouseEvent* event) override {
-        if (!canvas_.sheet()) return finish();
+        if (!sheet()) return finish();
         const QPointF at = event->position();
-        const Quad& q = *canvas_.sheet();
+        const Quad& q = *sheet();
         dragged_ = -1;
         double best = kGrabRadius;
         for (int i = 0; i < 4; ++i) {
@@ -62,14 +66,14 @@ class SheetHandles : public QWidget {
     }
 
     void mouseMoveEvent(QMouseEvent* event) override {
-        if (dragged_ < 0 || !canvas_.sheet()) return;
-        Quad q = *canvas_.sheet();
+        if (dragged_ < 0 || !sheet()) return;
+        Quad q = *sheet();
         const double w = canvas_.image().width, h = canvas_.image().height;
         q[dragged_] = {std::clamp(event->position().x(), 0.0, w),
                        std::clamp(event->position().y(), 0.0, h)};
         // A corner pulled across the sheet would fold it over: such places are refused.
         if (!IsConvexClockwise(q)) return;
-        canvas_.setSheet(q);
+        setSheet(q);
         update();
     }
 
@@ -95,6 +99,14 @@ class SheetHandles : public QWidget {
     }
 
   private:
+    static const std::optional<Quad>& sheet() { return ThePlacard().placard().sheet; }
+    static void setSheet(const Quad& q) {
+        PlacardEditor& placard = ThePlacard();
+        placard.apply([&](Placard p) {
+            return SetSheet(std::move(p), q, SheetSource::kHandles, placard.layout());
+        });
+    }
+
     void finish() {
         hide();
         deleteLater();

@@ -2,10 +2,11 @@
 
 #include <QCursor>
 
+#include "core/document/placard_edits.h"
 #include "ui/controls/timer.h"
-#include "ui/controls/transparent_label.h"
 #include "ui/controls/window.h"
 #include "ui/titles/title_slots.h"
+#include "ui/views/placard_editor.h"
 
 namespace marevisk {
 namespace {
@@ -15,11 +16,11 @@ constexpr int kDragPeriodMs = 50;
 }  // namespace
 
 void BeginTitleDrag(int k, DragAnchor& a) {
-    const TransparentLabel& label = Control<TransparentLabel>(SlotOf(k).label);
+    const Title& title = ThePlacard().placard().title(k);
     a.pointer_x = QCursor::pos().x();
     a.pointer_y = QCursor::pos().y();
-    a.label_left = label.left();
-    a.label_top = label.top();
+    a.label_left = title.left;
+    a.label_top = title.top;
     Control<Timer>(SlotOf(k).timer).setPeriod(kDragPeriodMs);
 }
 
@@ -28,11 +29,13 @@ void EndTitleDrag(int k) {
 }
 
 void FollowTitleDrag(int k, const DragAnchor& a) {
-    TransparentLabel& label = Control<TransparentLabel>(SlotOf(k).label);
+    PlacardEditor& placard = ThePlacard();
     const double dx = double(QCursor::pos().x()) - a.pointer_x;
-    label.setLeft(int(a.label_left + dx));
+    const int left = int(a.label_left + dx);
+    placard.apply([&](Placard p) { return SetTitleLeft(std::move(p), k, left, placard.layout()); });
     const double dy = double(QCursor::pos().y()) - a.pointer_y;  // read after the move across
-    label.setTop(int(a.label_top + dy));
+    const int top = int(a.label_top + dy);
+    placard.apply([&](Placard p) { return SetTitleTop(std::move(p), k, top, placard.layout()); });
 }
 
 }  // namespace marevisk

@@ -4,11 +4,14 @@
 #include <QCoreApplication>
 #include <QMenu>
 
+#include "core/document/form.h"
+#include "core/document/placard_edits.h"
 #include "ui/controls/canvas.h"
 #include "ui/controls/transparent_label.h"
 #include "ui/controls/window.h"
 #include "ui/titles/sheet_handles.h"
 #include "ui/titles/title_slots.h"
+#include "ui/views/placard_editor.h"
 
 namespace marevisk {
 namespace {
@@ -33,23 +36,27 @@ constexpr EffectItem kEffects[] = {
 void InstallTitleMenus() {
     for (int k = 1; k <= kTitleSlotCount; ++k) {
         auto& label = Control<TransparentLabel>(SlotOf(k).label);
-        QObject::connect(
-            &label, &TransparentLabel::rightPressed, &label,
-            [k, home = label.pos()](QPoint global) { ShowTitleMenu(k, home, global); });
+        const FormTitle& form = kFormTitles[k - 1];
+        QObject::connect(&label, &TransparentLabel::rightPressed, &label,
+                         [k, home = QPoint(form.left, form.top)](QPoint global) {
+                             ShowTitleMenu(k, home, global);
+                         });
     }
 }
 
 void ShowTitleMenu(int k, QPoint home, QPoint global) {
     auto& label = Control<TransparentLabel>(SlotOf(k).label);
     auto* canvas = qobject_cast<Canvas*>(label.parentWidget());
-    const bool has_sheet = canvas && canvas->sheet();
+    PlacardEditor& placard = ThePlacard();
+    const Title& title = placard.placard().title(k);
+    const bool has_sheet = placard.placard().sheet.has_value();
 
     QMenu menu(&label);
     menu.setToolTipsVisible(true);
     QAction* on_sheet = menu.addAction(Tr(QT_TRANSLATE_NOOP("TitleMenu", "贴在纸上")));
     on_sheet->setCheckable(true);
-    on_sheet->setChecked(label.onSheet());
-    on_sheet->setEnabled(has_sheet || label.onSheet());
+    on_sheet->setChecked(title.on_sheet);
+    on_sheet->setEnabled(has_sheet || title.on_sheet);
     if (!on_sheet->isEnabled())
         on_sheet->setToolTip(
             Tr(QT_TRANSLATE_NOOP("TitleMenu", "没有找到纸面：请先用“调整纸面…”设定")));
@@ -60,7 +67,7 @@ void ShowTitleMenu(int k, QPoint home, QPoint global) {
     for (const EffectItem& item : kEffects) {
         QAction* a = effects->addAction(Tr(item.text));
         a->setCheckable(true);
-        a->setChecked(label.effect() == item.effect);
+        a->setChecked(title.effect == item.effect);
         a->setData(int(item.effect));
         group.addAction(a);
     }
@@ -70,16 +77,21 @@ void ShowTitleMenu(int k, QPoint home, QPoint global) {
 
     QAction* chosen = menu.exec(global);
     if (!chosen) return;
+    const TitleLayout& layout = placard.layout();
     if (chosen == on_sheet) {
-        label.setOnSheet(!label.onSheet());
+        const bool on = !placard.placard().title(k).on_sheet;
+        placard.apply([&](Placard p) { return PutTitleOnSheet(std::move(p), k, on, layout); });
     } else if (chosen == adjust) {
         AdjustSheet(*canvas);
     } else if (chosen == back) {
-        label.setOnSheet(false);
-        label.setLeft(home.x());
-        label.setTop(home.y());
+        placard.apply([&](Placard p) {
+            p = PutTitleOnSheet(std::move(p), k, false, layout);
+            p = SetTitleLeft(std::move(p), k, home.x(), layout);
+            return SetTitleTop(std::move(p), k, home.y(), layout);
+        });
     } else if (chosen->actionGroup() == &group) {
-        label.setEffect(TextEffect(chosen->data().toInt()));
+        const auto effect = TextEffect(chosen->data().toInt());
+        placard.apply([&](Placard p) { return SetTitleEffect(std::move(p), k, effect, layout); });
     }
 }
 

@@ -1,12 +1,12 @@
 #include "ui/titles/title_slots.h"
 
-#include <QPushButton>
 #include <iterator>
 
+#include "core/document/placard_edits.h"
 #include "ui/controls/colour_picker.h"
 #include "ui/controls/edit_box.h"
-#include "ui/controls/transparent_label.h"
 #include "ui/controls/window.h"
+#include "ui/views/placard_editor.h"
 
 namespace marevisk {
 namespace {
@@ -19,30 +19,12 @@ constexpr TitleSlot kSlots[] = {
     {"透明标签9", "编辑框3", "颜色选择器5", "超级按钮5", "时钟5", "透明标签11"},
 };
 
-void ShowRow(const TitleSlot& slot) {
-    for (const char* name : {slot.caption, slot.edit, slot.picker, slot.font_button})
-        Control<QWidget>(name).setVisible(true);
-}
-
-// Where the add buttons and the picture row go once a fourth or fifth title row shows: below
-// the revealed rows, so that row 5 never lies on the picture button. Tops in client pixels of
-// "分组框1"; left, size and everything else stay.
-struct ControlTop {
-    const char* control;
-    int top;
-};
-constexpr ControlTop kLayoutWithAddedTitles[] = {
-    {"按钮2", 183},
-    {"按钮4", 183},
-    {"透明标签6", 215},
-    {"按钮1", 212},
-};
-
-void MoveButtonsAndPictureRowDown() {
-    for (const ControlTop& place : kLayoutWithAddedTitles) {
-        QWidget& w = Control<QWidget>(place.control);
-        w.move(w.x(), place.top);
-    }
+// Reveals title k and its row (the view moves the add buttons and the picture row below it).
+void RevealTitle(int k) {
+    PlacardEditor& placard = ThePlacard();
+    placard.apply([&](Placard p) {
+        return ShowTitleRow(ShowTitle(std::move(p), k, true, placard.layout()), k);
+    });
 }
 
 }  // namespace
@@ -53,25 +35,24 @@ const TitleSlot& SlotOf(int k) {
 }
 
 void CopyTitleText(int k) {
-    Control<TransparentLabel>(SlotOf(k).label).setText(Control<EditBox>(SlotOf(k).edit).text());
+    PlacardEditor& placard = ThePlacard();
+    const std::string text = Control<EditBox>(SlotOf(k).edit).text().toStdString();
+    placard.apply([&](Placard p) { return SetTitleText(std::move(p), k, text, placard.layout()); });
 }
 
 void CopyTitleColour(int k) {
-    Control<TransparentLabel>(SlotOf(k).label)
-        .setTextColour(Control<ColourPicker>(SlotOf(k).picker).colour());
+    PlacardEditor& placard = ThePlacard();
+    const Colour colour = Control<ColourPicker>(SlotOf(k).picker).colour();
+    placard.apply(
+        [&](Placard p) { return SetTitleColour(std::move(p), k, colour, placard.layout()); });
 }
 
 void AddOneTitle() {
-    Control<QWidget>(SlotOf(4).label).setVisible(true);
-    MoveButtonsAndPictureRowDown();
-    ShowRow(SlotOf(4));
+    RevealTitle(4);
 }
 
 void AddTwoTitles() {
-    // Also moves the picture row: otherwise row 5 would lie on top of the picture button.
-    MoveButtonsAndPictureRowDown();
-    Control<QWidget>(SlotOf(5).label).setVisible(true);
-    ShowRow(SlotOf(5));
+    RevealTitle(5);
 }
 
 }  // namespace marevisk

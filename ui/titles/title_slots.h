@@ -18,13 +18,13 @@ inline constexpr int kTitleSlotCount = 5;
 // Slot k (1..kTitleSlotCount).
 const TitleSlot& SlotOf(int k);
 
-// Label text := the content of slot k's edit box.
+// Title k's text := the content of slot k's edit box.
 void CopyTitleText(int k);
-// Label text colour := the colour of slot k's picker.
+// Title k's colour := the colour of slot k's picker.
 void CopyTitleColour(int k);
-// Reveals slot 4 and moves the add buttons and the picture row down.
+// Reveals title 4 and its row; the add buttons and the picture row move down.
 void AddOneTitle();
-// Reveals slot 5 and moves the add buttons and the picture row down.
+// Reveals title 5 and its row; the add buttons and the picture row move down.
 void AddTwoTitles();
 
 }  // namespace marevisk

@@ -4,6 +4,9 @@
 #include <QString>
 #include <vector>
 
+#include "core/document/form.h"
+#include "render/preview_photo.h"
+#include "render/title_look.h"
 #include "ui/controls/canvas.h"
 #include "ui/controls/edit_box.h"
 #include "ui/drawing/chip_text.h"
@@ -13,10 +16,11 @@
 #include "ui/files/placard_shortcuts.h"
 #include "ui/files/save_placard.h"
 #include "ui/titles/font_chooser.h"
-#include "ui/titles/photo_sheet.h"
 #include "ui/titles/title_drag.h"
 #include "ui/titles/title_menu.h"
 #include "ui/titles/title_slots.h"
+#include "ui/views/placard_editor.h"
+#include "ui/views/title_views.h"
 #include "ui/window/build_settings.h"
 #include "ui/window/program_state.h"
 #include "ui/window/usage_instructions.h"
@@ -29,17 +33,34 @@ using S = ControlStyle;
 constexpr bool kShown = true, kHidden = false, kTab = true, kNoTab = false;
 constexpr const char* kMain = nullptr;
 
+// A title label: its place, size and first state are the placard's form (core/document/form.h);
+// it shows its title's placeholder until its row is edited.
+constexpr ControlDef Title(const char* name, int i) {
+    const FormTitle& f = kFormTitles[i];
+    return {ControlKind::TransparentLabel,
+            name,
+            "画板1",
+            f.left,
+            f.top,
+            f.width,
+            f.height,
+            f.shown,
+            false,
+            kTitlePlaceholders[i],
+            ControlStyle::TitleLabel};
+}
+
 // Place and size in pixels relative to the parent's client area.
 // clang-format off
 constexpr ControlDef kControls[] = {
     // kind              name           parent       left top  width height  initially tab    text
     {K::GroupBox,        "分组框2",     kMain,       4,   9,   308, 447,    kShown,  kNoTab, QT_TRANSLATE_NOOP("MainWindow", "预览区：")},
     {K::Canvas,          "画板1",       "分组框2",   11,  16,  288, 416,    kShown,  kNoTab, "", S::PreviewCanvas},
-    {K::TransparentLabel,"透明标签7",   "画板1",     17,  200, 238, 48,     kShown,  kNoTab, QT_TRANSLATE_NOOP("MainWindow", "自定义标题1"), S::TitleLabel},
-    {K::TransparentLabel,"透明标签1",   "画板1",     16,  240, 239, 48,     kShown,  kNoTab, QT_TRANSLATE_NOOP("MainWindow", "自定义标题2"), S::TitleLabel},
-    {K::TransparentLabel,"透明标签2",   "画板1",     16,  280, 245, 48,     kShown,  kNoTab, QT_TRANSLATE_NOOP("MainWindow", "自定义标题3"), S::TitleLabel},
-    {K::TransparentLabel,"透明标签8",   "画板1",     17,  318, 238, 48,     kHidden, kNoTab, QT_TRANSLATE_NOOP("MainWindow", "自定义标题4"), S::TitleLabel},
-    {K::TransparentLabel,"透明标签9",   "画板1",     18,  358, 238, 48,     kHidden, kNoTab, QT_TRANSLATE_NOOP("MainWindow", "自定义标题5"), S::TitleLabel},
+    Title("透明标签7", 0),
+    Title("透明标签1", 1),
+    Title("透明标签2", 2),
+    Title("透明标签8", 3),
+    Title("透明标签9", 4),
     {K::Timer,           "时钟1",       kMain,       0,   0,   0,   0,      kShown,  kNoTab, ""},
     {K::Timer,           "时钟2",       kMain,       0,   0,   0,   0,      kShown,  kNoTab, ""},
     {K::Timer,           "时钟3",       kMain,       0,   0,   0,   0,      kShown,  kNoTab, ""},
@@ -110,9 +131,7 @@ std::vector<Binding> MakeBindings() {
         {"按钮2", E::Clicked,       Plain(AddOneTitle)},
         {"按钮4", E::Clicked,       Plain(AddTwoTitles)},
         {"画板1", E::RightPressed,  [](const EventArgs& e) { BeginStroke(ProgramStroke(), e.x, e.y); }},
-        {"画板1", E::PointerMoved,  [](const EventArgs& e) {
-                                        ExtendStroke(ProgramStroke(), Control<Canvas>("画板1"), e.x, e.y);
-                                    }},
+        {"画板1", E::PointerMoved,  [](const EventArgs& e) { ExtendStroke(ProgramStroke(), ThePlacard(), e.x, e.y); }},
         {"画板1", E::RightReleased, [](const EventArgs&) { EndStroke(ProgramStroke()); }},
         {"按钮5", E::Clicked,       [](const EventArgs&) { RenderChipText(ProgramTrace()); }},
         {"按钮1", E::Clicked,       Plain(ImportBackgroundPicture)},
@@ -149,10 +168,17 @@ const WindowDefinition& MainWindowDefinition() {
 }
 
 void MainWindowCreated() {
-    PreviewCanvasHandle = &Control<QWidget>("画板1");
+    auto& preview = Control<Canvas>("画板1");
+    PreviewCanvasHandle = &preview;
+    // The placard starts as the form has it, over the base photograph.
+    const Argb face = preview.backgroundColour();
+    auto* placard = new PlacardEditor(
+        FormPlacard(face, BasePhotoBackground(preview.image().width, preview.image().height, face),
+                    TitleFonts()),
+        preview, TheWindow().widget());
+    InstallTitleViews(*placard);
     InstallPlacardShortcuts(TheWindow().widget(), PreviewCanvasHandle);
-    InstallPictureTransfer(TheWindow().widget(), Control<Canvas>("画板1"));
-    UseBasePhotoSheet(Control<Canvas>("画板1"));
+    InstallPictureTransfer(TheWindow().widget(), preview);
     InstallTitleMenus();
     Control<EditBox>("编辑框5").setFocus();
 }

@@ -8,8 +8,7 @@ QWidget* PreviewCanvasHandle = nullptr;
 std::int32_t StrokeActive = 0;
 StrokePoint LastStrokePoint;
 const std::int32_t StrokeWidth = kStrokeCoreWidth;
-std::unique_ptr<std::vector<StrokePoint>> StrokePointList;
-std::unique_ptr<StrokeRedraw> StrokeRedrawCache;
+std::unique_ptr<SharedList<StrokePoint>> StrokePointList;
 std::array<DragAnchor, 4> DragAnchors;
 DragAnchor& DragAnchor1 = DragAnchors[0];
 DragAnchor& DragAnchor2 = DragAnchors[1];
@@ -33,22 +32,20 @@ void CreateProgramState() {
     StrokeActive = 0, LastStrokePoint = {};
     DragAnchors.fill({});
     TraceWidth = TraceHeight = 0, TraceBackground = Colour();
-    StrokePointList = std::make_unique<std::vector<StrokePoint>>();
-    StrokeRedrawCache = std::make_unique<StrokeRedraw>();
+    StrokePointList = std::make_unique<SharedList<StrokePoint>>();
     SourceBitmap = std::make_unique<BitmapObject>();
     VisitedBitmap = std::make_unique<BitmapObject>();
 }
 
 void ReleaseProgramState() {
     StrokePointList.reset();
-    StrokeRedrawCache.reset();
     SourceBitmap.reset();
     VisitedBitmap.reset();
     PreviewCanvasHandle = nullptr;
 }
 
 StrokeState ProgramStroke() {
-    return {StrokeActive, LastStrokePoint, *StrokePointList, *StrokeRedrawCache};
+    return {StrokeActive, LastStrokePoint, *StrokePointList, StrokeWidth};
 }
 
 TraceState ProgramTrace() {

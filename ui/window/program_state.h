@@ -5,7 +5,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "core/drawing/trace_step.h"
 #include "core/pixels/bitmap_object.h"
@@ -23,10 +22,7 @@ extern std::int32_t StrokeActive;
 extern StrokePoint LastStrokePoint;
 // The base pen width of a stroke. Nothing assigns it: 0 for the whole run (kStrokeCoreWidth).
 extern const std::int32_t StrokeWidth;
-extern std::unique_ptr<std::vector<StrokePoint>> StrokePointList;
-// What the stroke knows of the preview between moves (which cores lie where); derived from the
-// point list, so only a cache.
-extern std::unique_ptr<StrokeRedraw> StrokeRedrawCache;
+extern std::unique_ptr<SharedList<StrokePoint>> StrokePointList;
 
 // The drag anchors, one array; titles 4 and 5 share the last one (see DragAnchorOfSlot).
 extern std::array<DragAnchor, 4> DragAnchors;

@@ -1,9 +1,11 @@
 // A move redraws only the cores its band covered; the pixels must be those of drawing the whole
-// core again after every move. Long random strokes, driven through the handlers, against a
-// straightforward whole-core redraw on a copy of the preview.
+// core again after every move, and those the renderer draws of the placard. Long random strokes,
+// driven through the handlers, against a straightforward whole-core redraw on a copy of the
+// preview.
 #include <random>
 
 #include "core/pixels/line_raster.h"
+#include "render/placard_render.h"
 #include "tests/window_fixture.h"
 #include "ui/drawing/glow_stroke.h"
 
@@ -54,7 +56,7 @@ class GlowStrokeRedrawTest : public WindowTest, public ::testing::WithParamInter
         reference_->begin(x, y);
     }
     void extend(int x, int y) {
-        ExtendStroke(ProgramStroke(), preview(), x, y);
+        ExtendStroke(ProgramStroke(), ThePlacard(), x, y);
         reference_->extend(x, y);
     }
     void end() {
@@ -64,6 +66,13 @@ class GlowStrokeRedrawTest : public WindowTest, public ::testing::WithParamInter
     void expectSame(int move) {
         ASSERT_EQ(DifferingPixels(preview().image(), reference_->image), 0)
             << "after move " << move;
+    }
+    // The preview, kept up to date edit by edit, is what the renderer draws of the placard.
+    void expectRendered() {
+        Placard bare = placard();
+        for (Title& t : bare.titles) t.shown = false;
+        EXPECT_EQ(DifferingPixels(RenderPlacard(bare, PreviewView(bare)).image, preview().image()),
+                  0);
     }
     std::unique_ptr<WholeRedrawStroke> reference_;
 };
@@ -101,7 +110,7 @@ TEST_P(GlowStrokeRedrawTest, LongRandomStrokesGiveThePixelsOfAWholeRedraw) {
         } else if (what < 121) {
             // Something else changes the preview: a title moved off it, or a traced line.
             const Rect area{uniform(0, w - 1), uniform(0, h - 1), uniform(1, 80), uniform(1, 60)};
-            preview().restoreBackground(area);
+            edit([&](Placard p) { return RestoreBackground(std::move(p), area); });
             const Rect r = area.intersected(preview().image().rect());
             for (int yy = r.y; yy < r.bottom(); ++yy)
                 for (int xx = r.x; xx < r.right(); ++xx)
@@ -109,9 +118,8 @@ TEST_P(GlowStrokeRedrawTest, LongRandomStrokesGiveThePixelsOfAWholeRedraw) {
             continue;
         } else if (what < 122) {
             const int a = uniform(0, w), b = uniform(0, h), c = uniform(0, w), d = uniform(0, h);
-            preview().setPenColour(Colour(0x3366cc));
-            preview().drawLine(a, b, c, d);
-            DrawLine(reference_->image, preview().pen(), a, b, c, d);
+            drawLine(a, b, c, d, Colour(0x3366cc));
+            DrawLine(reference_->image, {0, kModeCopyPen, Colour(0x3366cc)}, a, b, c, d);
             continue;
         } else {
             heading += std::uniform_real_distribution(-0.6, 0.6)(rng);
@@ -124,6 +132,7 @@ TEST_P(GlowStrokeRedrawTest, LongRandomStrokesGiveThePixelsOfAWholeRedraw) {
         if (move % 50 == 0) expectSame(move);
     }
     expectSame(kMoves);
+    expectRendered();
     end();
 }
 

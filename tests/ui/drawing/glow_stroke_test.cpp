@@ -34,9 +34,13 @@ TEST_F(GlowStrokeTest, ASegmentIsABandThatKeepsRedAndAWhiteCoreWithoutItsEndPoin
     moveTo(70, 80);
     for (int y = 60; y < 80; ++y) EXPECT_EQ(previewPixel(70, y), kWhite) << y;
     rightRelease(70, 80);
-    EXPECT_EQ(preview().pen().width, 0);
-    EXPECT_EQ(preview().pen().mode, 12);
-    EXPECT_EQ(preview().pen().colour, Colour(0xffffff));
+    // The placard keeps the stroke with its pens: the band, then the one-pixel white core.
+    ASSERT_EQ(placard().record.size(), 1u);
+    const auto* stroke = std::get_if<StrokeItem>(&placard().record[0].what);
+    ASSERT_NE(stroke, nullptr);
+    EXPECT_EQ(stroke->glow, (Pen{5, kModeMaskNotPen, Colour(0xffff00)}));
+    EXPECT_EQ(stroke->core, (Pen{0, 12, Colour(0xffffff)}));
+    EXPECT_EQ(stroke->points.size(), 3u);
 }
 
 TEST_F(GlowStrokeTest, AClickWithoutMovementOrMovesWithoutAStrokeDrawNothing) {

@@ -193,10 +193,11 @@ TEST_F(ImportTest, ANameWithoutExtensionGetsJpgAndTheContentDecides) {
 
 TEST_F(ImportTest, ASavedPlacardComesBackAt222By389) {
     // Paint the whole preview red first, so the placard's edges are plain to see.
-    preview().setPenWidth(2000);
-    preview().setPenColour(Colour(0x0000ff));
-    preview().drawLine(0, 0, 288, 416);
-    preview().setPenWidth(0);
+    edit([](Placard p) {
+        SharedList<TraceSegment, 256> rows;
+        for (int y = 0; y < 416; ++y) rows.push_back({0, y, 288, y, Colour(0x0000ff)});
+        return AddTrace(std::move(p), std::move(rows));
+    });
     AnswerFileDialog(path("placard"));
     QTest::mouseClick(&control("按钮3"), Qt::LeftButton);
     ASSERT_TRUE(QFile::exists(path("placard.jpg")));
@@ -214,9 +215,8 @@ TEST_F(ImportTest, ASavedPlacardComesBackAt222By389) {
 
 TEST_F(ImportTest, AnImportWipesDrawingsButKeepsTheTitles) {
     Type(&control("编辑框4"), "标题");
-    control<TransparentLabel>("透明标签1").setLeft(40);
-    preview().setPenColour(Colour(0x00ff00));
-    preview().drawLine(0, 20, 287, 20);
+    edit([&](Placard p) { return SetTitleLeft(std::move(p), 2, 40, layout()); });
+    drawLine(0, 20, 287, 20, Colour(0x00ff00));
     write("grey.bmp", MakeBmp({288, 416, 24}, std::vector<std::uint32_t>(288 * 416, 0x808080)));
     import("grey.bmp");
     EXPECT_EQ(previewPixel(100, 20), MakeArgb(128, 128, 128));
@@ -226,8 +226,7 @@ TEST_F(ImportTest, AnImportWipesDrawingsButKeepsTheTitles) {
 }
 
 TEST_F(ImportTest, CancelChangesNothing) {
-    preview().setPenColour(Colour(0x00ff00));
-    preview().drawLine(0, 20, 287, 20);
+    drawLine(0, 20, 287, 20, Colour(0x00ff00));
     const Image before = preview().image();
     import("");
     EXPECT_EQ(preview().image().pixels, before.pixels);
@@ -249,8 +248,7 @@ TEST_F(ImportTest, APictureThatCannotBeShownIsReportedAndThePreviewStays) {
         {"cut.jpg", jpeg.substr(0, 30)},
         {"forged.bmp", huge},
     };
-    preview().setPenColour(Colour(0x00ff00));
-    preview().drawLine(0, 20, 287, 20);
+    drawLine(0, 20, 287, 20, Colour(0x00ff00));
     const Image before = preview().image();
     for (const Refused& c : cases) {
         write(c.file, c.bytes);

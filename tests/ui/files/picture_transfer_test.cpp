@@ -56,7 +56,7 @@ TEST_F(TransferTest, CtrlShiftCCopiesThePlacardAtFullQualityFromAnyControl) {
 TEST_F(TransferTest, APastedPictureBecomesTheBackgroundWhereverTheFocusIs) {
     offer("image/bmp", GreenSquare());
     pasteInto(&control("编辑框5"));
-    EXPECT_EQ(preview().picturePlace(), (Rect{94, 158, 100, 100}));
+    EXPECT_EQ(placard().picture->place, (Rect{94, 158, 100, 100}));
     EXPECT_EQ(previewPixel(144, 160), MakeArgb(0, 255, 0));
     EXPECT_TRUE(control<EditBox>("编辑框5").text().isEmpty());
 }
@@ -65,7 +65,7 @@ TEST_F(TransferTest, TextPastesIntoTheEditBoxAsBefore) {
     QGuiApplication::clipboard()->setText("abc");
     pasteInto(&control("编辑框5"));
     EXPECT_EQ(control<EditBox>("编辑框5").text(), "abc");
-    EXPECT_EQ(preview().picturePlace(), (Rect{2, 3, 283, 410}));
+    EXPECT_EQ(placard().picture->place, (Rect{2, 3, 283, 410}));
 }
 
 TEST_F(TransferTest, PastedAndDroppedDataThatIsNoPictureIsRefusedAsTheButtonRefusesIt) {
@@ -93,13 +93,13 @@ TEST_F(TransferTest, PastedAndDroppedDataThatIsNoPictureIsRefusedAsTheButtonRefu
 TEST_F(TransferTest, ADroppedPictureFileOrPictureDataBecomesTheBackground) {
     write("green.bmp", GreenSquare());
     drop(FileData(path("green.bmp")));
-    EXPECT_EQ(preview().picturePlace(), (Rect{94, 158, 100, 100}));
+    EXPECT_EQ(placard().picture->place, (Rect{94, 158, 100, 100}));
     auto* data = new QMimeData;
     const std::string wide =
         fixtures::MakeBmp({640, 480, 24}, std::vector<std::uint32_t>(640 * 480, 0xff0000));
     data->setData("image/bmp", QByteArray(wide.data(), qsizetype(wide.size())));
     drop(data);
-    EXPECT_EQ(preview().picturePlace(), (Rect{0, 100, 288, 216}));
+    EXPECT_EQ(placard().picture->place, (Rect{0, 100, 288, 216}));
     EXPECT_EQ(previewPixel(144, 200), MakeArgb(0, 0, 255));
 }
 

@@ -44,10 +44,11 @@ class ExportTest : public FilesTest {
         QTest::mouseClick(&control("按钮1"), Qt::LeftButton);
     }
     void redTitleAt(int left, int top) {
-        auto& title = control<TransparentLabel>("透明标签7");
-        title.setTextColour(Colour(0x0000ff));
-        title.setLeft(left);
-        title.setTop(top);
+        edit([&](Placard p) {
+            p = SetTitleColour(std::move(p), 1, Colour(0x0000ff), layout());
+            p = SetTitleLeft(std::move(p), 1, left, layout());
+            return SetTitleTop(std::move(p), 1, top, layout());
+        });
     }
     // Strongly red pixels of `image` inside the rectangle.
     static int RedIn(const QImage& image, const QRect& r) {
@@ -103,7 +104,7 @@ TEST_F(ExportTest, ABigPhotoIsExportedAtItsOwnSizeWithTheTitleScaledInItsColour)
     const QImage jpeg = picture("big.jpg");
     ASSERT_EQ(jpeg.size(), QSize(4000, 3000));
     // The title lies at (100, 50) of the drawn rectangle: 4000 / 288 times that in the export.
-    const Rect place = preview().picturePlace();
+    const Rect place = placard().picture->place;
     const double sx = 4000.0 / 288, sy = 3000.0 / place.height;
     const QRect title(int(100 * sx), int((150 - place.y) * sy), int(120 * sx), int(40 * sy));
     EXPECT_GT(RedIn(jpeg, title), 2000);
@@ -162,7 +163,8 @@ TEST_F(ExportTest, TheExportIsOfTheMomentOfTheClickWhileTheWindowGoesOn) {
     WhenOpens<QProgressDialog>([this, &seen](QProgressDialog*) {
         seen = true;
         // The title changes while the picture is being made.
-        control<TransparentLabel>("透明标签7").setTextColour(Colour(0xff0000));
+        edit(
+            [&](Placard p) { return SetTitleColour(std::move(p), 1, Colour(0xff0000), layout()); });
     });
     save("moment", 2);
     ticker.stop();
@@ -170,7 +172,7 @@ TEST_F(ExportTest, TheExportIsOfTheMomentOfTheClickWhileTheWindowGoesOn) {
     EXPECT_GT(ticks, 0) << "the event loop kept turning";
     const QImage jpeg = picture("moment.jpg");
     ASSERT_EQ(jpeg.size(), QSize(4000, 3000));
-    const Rect place = preview().picturePlace();
+    const Rect place = placard().picture->place;
     const double sx = 4000.0 / 288, sy = 3000.0 / place.height;
     EXPECT_GT(
         RedIn(jpeg, QRect(int(100 * sx), int((150 - place.y) * sy), int(120 * sx), int(40 * sy))),

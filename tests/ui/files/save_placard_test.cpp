@@ -23,8 +23,7 @@ class SavePlacardTest : public FilesTest {
 };
 
 TEST_F(SavePlacardTest, WritesTheBmpPlacardUnderTheNameWithJpg) {
-    preview().setPenColour(Colour(0x0000ff));
-    preview().drawLine(0, 415, 288, 415);  // a red bottom row
+    drawLine(0, 415, 288, 415, Colour(0x0000ff));  // a red bottom row
     FileDialogSeen seen;
     save("sign", &seen);
     EXPECT_EQ(seen.title, "保存举牌图");
@@ -58,7 +57,9 @@ TEST_F(SavePlacardTest, TheWholePreviewIsScaledSoATitleAtTheRightEdgeShows) {
             }
     });
     QTest::mouseClick(&control("颜色选择器1"), Qt::LeftButton);
-    control<TransparentLabel>("透明标签7").setLeft(250);  // mostly past the right edge
+    edit([&](Placard p) {  // mostly past the right edge
+        return SetTitleLeft(std::move(p), 1, 250, layout());
+    });
     save("edge");
     const std::string file = read("edge.jpg");
     ASSERT_EQ(file.size(), 259906u);

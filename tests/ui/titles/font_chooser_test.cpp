@@ -112,8 +112,7 @@ TEST_F(FontChooserTest, SizesOutsideTenToSeventyTwoAreRefused) {
 }
 
 TEST_F(FontChooserTest, AFontChangeWipesDrawingsUnderTheTitle) {
-    preview().setPenColour(Colour(0x00ff00));
-    preview().drawLine(0, 220, 287, 220);
+    drawLine(0, 220, 287, 220, Colour(0x00ff00));
     QFont f(AnyFamily());
     f.setPointSize(12);
     chooseFont("超级按钮1", &f);

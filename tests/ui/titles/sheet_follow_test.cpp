@@ -26,16 +26,16 @@ class SheetFollowTest : public WindowTest {
 
 TEST_F(SheetFollowTest, TitlesFollowTheSheetOfANewPictureAndLeaveItWithoutOne) {
     auto& title = control<TransparentLabel>("透明标签7");
-    title.setOnSheet(true);
+    edit([&](Placard p) { return PutTitleOnSheet(std::move(p), 1, true, layout()); });
     ASSERT_TRUE(title.onSheet());
 
     fixtures::SheetPhotoSpec spec;  // 640 x 480, shown at 288 x 216 from (0, 100)
     spec.sheet = {{{150, 220}, {430, 262}, {430, 378}, {150, 440}}};
     spec.seed = 2;
     import(fixtures::MakeSheetPhoto(spec), "sheet.bmp");
-    ASSERT_TRUE(preview().sheet().has_value());
-    const Quad found = *preview().sheet();
-    const Rect place = preview().picturePlace();
+    ASSERT_TRUE(placard().sheet.has_value());
+    const Quad found = *placard().sheet;
+    const Rect place = placard().picture->place;
     const double k = place.width / 640.0;
     for (int i = 0; i < 4; ++i) {
         EXPECT_NEAR(found[i].x, place.x + spec.sheet[i].x * k, 6.0) << i;
@@ -47,7 +47,7 @@ TEST_F(SheetFollowTest, TitlesFollowTheSheetOfANewPictureAndLeaveItWithoutOne) {
 
     spec.has_sheet = false;
     import(fixtures::MakeSheetPhoto(spec), "no_sheet.bmp");
-    EXPECT_FALSE(preview().sheet().has_value());
+    EXPECT_FALSE(placard().sheet.has_value());
     EXPECT_FALSE(title.onSheet());
 }
 

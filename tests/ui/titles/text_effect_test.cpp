@@ -5,7 +5,6 @@
 
 #include "render/placard_render.h"
 #include "tests/window_fixture.h"
-#include "ui/controls/canvas_snapshot.h"
 #include "ui/controls/transparent_label.h"
 
 namespace marevisk::testing {
@@ -14,17 +13,22 @@ namespace {
 class TextEffectTest : public WindowTest {
   protected:
     TransparentLabel& title() { return control<TransparentLabel>("透明标签7"); }
+    void colour(Colour c) {
+        edit([&](Placard p) { return SetTitleColour(std::move(p), 1, c, layout()); });
+    }
+    void effect(TextEffect e) {
+        edit([&](Placard p) { return SetTitleEffect(std::move(p), 1, e, layout()); });
+    }
     void SetUp() override {
         WindowTest::SetUp();
         Type(&control("编辑框5"), "WMH");
     }
     // `with_title` false: everything but the title under test.
     Image render(double scale, bool with_title = true) {
-        PlacardSnapshot s = TakePlacardSnapshot(preview());
-        if (!with_title)
-            std::erase_if(s.labels,
-                          [&](const auto& l) { return l.geometry == title().geometry(); });
-        const RenderView view{0, 0, scale, scale, int(s.canvas_w * scale), int(s.canvas_h * scale)};
+        Placard s = placard();
+        if (!with_title) s.title(1).shown = false;
+        const RenderView view{
+            0, 0, scale, scale, int(s.canvas_width * scale), int(s.canvas_height * scale)};
         RenderedPlacard r = RenderPlacard(s, view);
         EXPECT_FALSE(r.failure.failed());
         return r.image;
@@ -43,14 +47,14 @@ struct OffsetCase {
 // scale.
 TEST_F(TextEffectTest, ShadowAndEmbossLieBesideTheLettersAtEveryScale) {
     const Argb red = 0xffff0000u;
-    title().setTextColour(Colour(0x0000ff));
+    colour(Colour(0x0000ff));
     for (const OffsetCase c :
          {OffsetCase{TextEffect::kShadow, false, 2}, OffsetCase{TextEffect::kEmboss, true, 1}}) {
         for (const double scale : {1.0, 3.0}) {
             SCOPED_TRACE(::testing::Message() << int(c.effect) << " at " << scale);
-            title().setEffect(TextEffect::kNone);
+            effect(TextEffect::kNone);
             const Image flat = render(scale);
-            title().setEffect(c.effect);
+            effect(c.effect);
             const Image effect = render(scale);
             const int d = int(c.offset * scale);
             int checked = 0, right = 0;
@@ -79,11 +83,11 @@ TEST_F(TextEffectTest, OutlineRingsTheLettersInTheContrastingColour) {
     for (const OutlineCase c : {OutlineCase{Colour(0x00ffff), 0xff000000u},     // yellow
                                 OutlineCase{Colour(0x800000), 0xffffffffu}}) {  // dark blue
         SCOPED_TRACE(c.ring);
-        title().setTextColour(c.text);
-        title().setEffect(TextEffect::kNone);
+        colour(c.text);
+        effect(TextEffect::kNone);
         const Image flat = render(1);
         const Image bare = render(1, false);
-        title().setEffect(TextEffect::kOutline);
+        effect(TextEffect::kOutline);
         const Image ringed = render(1);
         EXPECT_EQ(ringed.pixels, grabbed().pixels);
         int checked = 0, right = 0;

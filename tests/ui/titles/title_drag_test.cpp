@@ -55,10 +55,13 @@ TEST_F(TitleDragTest, TheTitleFollowsThePointersTravel) {
 // On the sheet, the text's start follows the pointer's travel and the warped rectangle with it.
 TEST_F(TitleDragTest, ATitleOnTheSheetFollowsThePointersTravelAlongTheSheet) {
     TransparentLabel& t1 = title("透明标签7");
-    t1.setOnSheet(true);  // centred on the base photograph's sheet
+    edit([&](Placard p) {
+        // Centred on the base photograph's sheet; titles 2 and 3 would lie over it.
+        p = PutTitleOnSheet(std::move(p), 1, true, layout());
+        p = ShowTitle(std::move(p), 2, false, layout());
+        return ShowTitle(std::move(p), 3, false, layout());
+    });
     ASSERT_TRUE(t1.onSheet());
-    control<TransparentLabel>("透明标签1").hide();  // titles 2 and 3 lie over the sheet's title
-    control<TransparentLabel>("透明标签2").hide();
     const QPoint start(t1.left(), t1.top());
     const QRect before = t1.geometry();
     press(t1, {8, before.height() / 2});
@@ -114,9 +117,7 @@ TEST_F(TitleDragTest, TitlesFourAndFiveEachFollowFromWhereTheyWerePressed) {
 }
 
 TEST_F(TitleDragTest, ADraggedTitleWipesAStrokeAlongItsPath) {
-    Canvas& canvas = preview();
-    canvas.setPenColour(Colour(0x00ff00));
-    canvas.drawLine(0, 150, 287, 150);  // above every title
+    drawLine(0, 150, 287, 150, Colour(0x00ff00));  // above every title
     const Argb green = ArgbFromColour(Colour(0x00ff00));
     TransparentLabel& t1 = title("透明标签7");  // 17..254 x 200..247
     press(t1);

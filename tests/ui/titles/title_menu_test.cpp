@@ -10,9 +10,8 @@
 #include "render/placard_render.h"
 #include "tests/fixtures/bmp_maker.h"
 #include "tests/window_fixture.h"
-#include "ui/controls/canvas_snapshot.h"
-#include "ui/controls/capture.h"
 #include "ui/controls/transparent_label.h"
+#include "ui/files/capture.h"
 #include "ui/titles/title_slots.h"
 
 namespace marevisk::testing {
@@ -67,14 +66,12 @@ class TitleMenuTest : public WindowTest {
     }
     // The preview rendered, with or without slot k's title.
     Image rendered(int without = 0) {
-        PlacardSnapshot s = TakePlacardSnapshot(preview());
-        if (without)
-            std::erase_if(s.labels,
-                          [&](const auto& l) { return l.geometry == title(without).geometry(); });
+        Placard s = placard();
+        if (without) s.title(without).shown = false;
         return RenderPlacard(s, PreviewView(s)).image;
     }
     // The base photograph's sheet on the preview.
-    Quad sheet() { return preview().sheet().value_or(Quad{}); }
+    Quad sheet() { return placard().sheet.value_or(Quad{}); }
 };
 
 TEST_F(TitleMenuTest, ARightPressOnATitleOpensItsMenuAndDrawsNothing) {
@@ -103,7 +100,9 @@ TEST_F(TitleMenuTest, EveryTitlesEffectIsChosenFromItsMenu) {
                 for (int x = g.left(); x <= g.right(); ++x) n += im.at(x, y) == 0xff000000u;
             return n;
         };
-        title(k).setTextColour(Colour(0xffffff));  // white text: the shadow is what is black
+        edit([&](Placard p) {  // white text: the shadow is what is black
+            return SetTitleColour(std::move(p), k, Colour(0xffffff), layout());
+        });
         const int plain = dark(grabbed());
         chooseEffect(k, "阴影");
         EXPECT_EQ(title(k).effect(), TextEffect::kShadow);
@@ -119,14 +118,13 @@ TEST_F(TitleMenuTest, ATitlePutOnTheSheetLiesInsideItAlongItsUpperEdge) {
     const Quad q = sheet();
     ASSERT_LT(UpperEdgeDegrees(q), -5.0);
     Type(&control("编辑框5"), "HHHHHH");
-    title(2).setTop(10);  // titles 2 and 3 lie above title 1: out of the way of its press
-    title(3).setTop(60);
+    place(2, 16, 10);  // titles 2 and 3 lie above title 1: out of the way of its press
+    place(3, 16, 60);
     auto& t = title(1);
     // A place in the upper part of the sheet.
     const PointF at{q[0].x + 0.12 * (q[1].x - q[0].x) + 0.06 * (q[3].x - q[0].x),
                     q[0].y + 0.12 * (q[1].y - q[0].y) + 0.06 * (q[3].y - q[0].y)};
-    t.setLeft(int(at.x));
-    t.setTop(int(at.y));
+    place(1, int(at.x), int(at.y));
     const QRect level = t.geometry();
     choose(1, "贴在纸上");
     ASSERT_TRUE(t.onSheet());
@@ -167,11 +165,11 @@ TEST_F(TitleMenuTest, ATitlePutOnTheSheetLiesInsideItAlongItsUpperEdge) {
 
     // The full-quality export draws it again at the photograph's own resolution, on the sheet.
     {
-        PlacardSnapshot s = TakePlacardSnapshot(preview());
+        Placard s = placard();
         const RenderView view = FullQualityView(s);
         ASSERT_GT(view.sx, 3.0);
         const Image big = RenderPlacard(s, view).image;
-        std::erase_if(s.labels, [&](const auto& l) { return l.geometry == t.geometry(); });
+        s.title(1).shown = false;
         const Image bare = RenderPlacard(s, view).image;
         const Quad scaled =
             ScaledQuad(q, view.sx, view.sy, {-view.origin_x * view.sx, -view.origin_y * view.sy});
@@ -202,7 +200,7 @@ TEST_F(TitleMenuTest, ATitleOffTheSheetIsCentredOnItAndDragsAlongIt) {
     EXPECT_TRUE(Contains(q, {double(t.left()), double(t.top())}));
     // Moved by the pointer's travel, as a drag moves it: the text starts where it is put.
     const QRect before = t.geometry();
-    t.setLeft(t.left() + 10);
+    place(1, t.left() + 10, t.top());
     EXPECT_NE(t.geometry(), before);
     EXPECT_EQ(rendered().pixels, grabbed().pixels);
 }
@@ -241,7 +239,7 @@ TEST_F(TitleMenuTest, HandlesMoveTheSheetsCornersAndTitlesOnItFollow) {
 
 TEST_F(TitleMenuTest, WithoutASheetTheItemIsDisabledAndSaysWhy) {
     std::vector<std::uint32_t> dark(std::size_t(120) * 90, 0x202020u);
-    ASSERT_FALSE(preview().setBackgroundPicture(fixtures::MakeBmp({120, 90}, dark)).failed());
+    ASSERT_TRUE(useBackground(fixtures::MakeBmp({120, 90}, dark)));
     bool enabled = true;
     QString why;
     WhenMenuOpens({}, [&](QMenu* menu) {
@@ -268,8 +266,7 @@ TEST_F(TitleMenuTest, WithoutASheetTheItemIsDisabledAndSaysWhy) {
 TEST_F(TitleMenuTest, BackToItsPlaceReturnsATitleToTheForm) {
     auto& t = title(2);
     const QPoint home = t.pos();
-    t.setLeft(40);
-    t.setTop(60);
+    place(2, 40, 60);
     choose(2, "放回原处");
     EXPECT_EQ(t.pos(), home);
     choose(2, "贴在纸上");

@@ -49,18 +49,18 @@ TEST_F(StartTest, PreviewShowsThePhotographAtItsNaturalSizeInTheMiddle) {
 // The window is the same.
 TEST_F(StartTest, APhotographDecodedAheadShowsTheSame) {
     const Image shown = preview().image();
-    const std::string twin = *preview().sharpTwin();
-    const std::optional<Quad> sheet = preview().sheet();
+    const std::string twin = *placard().picture->sharp;
+    const std::optional<Quad> sheet = placard().sheet;
     window_.reset();
     PrepareWindowPictures(MainWindowDefinition());
     window_ = BuildMainWindow();
     window_->show();
     QApplication::processEvents();
     EXPECT_EQ(preview().image().pixels, shown.pixels);
-    ASSERT_TRUE(preview().sharpTwin());
-    EXPECT_EQ(*preview().sharpTwin(), twin);
-    EXPECT_EQ(preview().sheet(), sheet);
-    EXPECT_EQ(preview().picturePlace(), (Rect{2, 3, 283, 410}));
+    ASSERT_TRUE(placard().picture->sharp);
+    EXPECT_EQ(*placard().picture->sharp, twin);
+    EXPECT_EQ(placard().sheet, sheet);
+    EXPECT_EQ(placard().picture->place, (Rect{2, 3, 283, 410}));
 }
 
 // The window goes to the screen before its controls are made; the first paint still puts every
@@ -288,9 +288,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StartTest, ATitleChangeWipesDrawnPixelsUnderItsLabelOnly) {
-    Canvas& canvas = preview();
-    canvas.setPenColour(Colour(0x00ff00));
-    canvas.drawLine(0, 260, 287, 260);  // crosses title 2 (16..254, 240..287) and beyond
+    drawLine(0, 260, 287, 260, Colour(0x00ff00));  // crosses title 2 (16..254, 240..287) and beyond
     const Argb green = ArgbFromColour(Colour(0x00ff00));
     ASSERT_EQ(previewPixel(100, 260), green);
     Type(&control("编辑框4"), "x");
@@ -302,8 +300,7 @@ TEST_F(StartTest, ATitleChangeWipesDrawnPixelsUnderItsLabelOnly) {
 
 TEST_F(StartTest, RepaintsAndMinimisingKeepDrawings) {
     Canvas& canvas = preview();
-    canvas.setPenColour(Colour(0x0000ff));
-    canvas.drawLine(0, 100, 287, 100);
+    drawLine(0, 100, 287, 100, Colour(0x0000ff));
     window_->widget()->showMinimized();
     Pump(20);
     window_->widget()->showNormal();
@@ -358,10 +355,10 @@ TEST_F(StartTest, ATurnedFontDrawsTheTitleTurned) {
     lf.height = -16;
     lf.weight = 700;
     lf.face_name = "Comic Sans MS";
-    label.setLogFont(lf);
+    edit([&](Placard p) { return SetTitleFont(std::move(p), 1, lf, layout()); });
     const QImage upright = label.grab().toImage();
     lf.escapement = lf.orientation = 900;
-    label.setLogFont(lf);
+    edit([&](Placard p) { return SetTitleFont(std::move(p), 1, lf, layout()); });
     EXPECT_EQ(label.escapement(), 900);
     EXPECT_NE(label.grab().toImage(), upright);
 }

@@ -5,8 +5,8 @@
 
 namespace marevisk {
 
-// Renders `window` with its shown children off-screen (a canvas through the placard renderer),
-// scales the whole of it to width x height
+// Renders `window` with its shown children off-screen (the preview canvas: the placard through
+// its renderer), scales the whole of it to width x height
 // by area averaging and wraps it as a 24-bit bottom-up BMP. No bytes for a missing window.
 std::string CaptureWindow(QWidget* window, int width, int height);
 

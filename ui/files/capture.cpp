@@ -1,4 +1,4 @@
-#include "ui/controls/capture.h"
+#include "ui/files/capture.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -7,19 +7,18 @@
 #include "core/pixels/area_scaler.h"
 #include "render/placard_render.h"
 #include "ui/controls/canvas.h"
-#include "ui/controls/canvas_snapshot.h"
+#include "ui/views/placard_editor.h"
 
 namespace marevisk {
 
 std::string CaptureWindow(QWidget* window, int width, int height) {
     if (!window) return {};
-    // A canvas without a frame is drawn by the placard renderer at its own size: the same pixels
-    // the window shows.
-    const auto* canvas = qobject_cast<const Canvas*>(window);
-    if (canvas && canvas->size() == QSize(canvas->image().width, canvas->image().height)) {
-        const PlacardSnapshot snapshot = TakePlacardSnapshot(*canvas);
+    // The preview canvas shows the placard: the renderer draws it at its own size, the same
+    // pixels the window shows.
+    if (HasPlacard() && window == &ThePlacard().preview()) {
+        const Placard& placard = ThePlacard().placard();
         return EncodeBmp24(
-            ScaleArea(RenderPlacard(snapshot, PreviewView(snapshot)).image, width, height));
+            ScaleArea(RenderPlacard(placard, PreviewView(placard)).image, width, height));
     }
     const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
     if (shot.isNull()) return {};

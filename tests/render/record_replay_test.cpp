@@ -1,6 +1,6 @@
 // The record of a canvas replayed over its background gives the canvas's pixels again, at any
-// scale and band by band, and stays as long as what is visible.
-#include "render/composition_record.h"
+// scale and band by band.
+#include "render/record_replay.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ struct PlainCanvas {
     Image picture;
     Rect place{30, 40, 200, 300};
     Image image{kW, kH};
-    CompositionRecord record;
+    std::vector<RecordEntry> record;  // every line that changed pixels, and every restore
     Pen pen;
 
     PlainCanvas() : picture(200, 300) {
@@ -36,10 +36,15 @@ struct PlainCanvas {
         if (r.empty()) return;
         image.fill(r, colour);
         image.blit(picture, place.x, place.y, r);
-        record.addRestore(r);
+        RecordEntry e;
+        e.kind = RecordEntry::Kind::Restore;
+        e.area = r;
+        record.push_back(e);
     }
     void line(long long x1, long long y1, long long x2, long long y2) {
-        record.addLine(x1, y1, x2, y2, pen, DrawLine(image, pen, x1, y1, x2, y2));
+        const Rect changed = DrawLine(image, pen, x1, y1, x2, y2);
+        if (!changed.empty())
+            record.push_back({RecordEntry::Kind::Line, x1, y1, x2, y2, pen, changed});
     }
     // The glow stroke: a masked 5-pixel band and a white core per move, then the whole core again.
     void stroke(const std::vector<std::pair<int, int>>& points) {
@@ -58,8 +63,7 @@ struct PlainCanvas {
     Image replay(const RenderView& view) const {
         Image out;
         PaintBackground(out, view, background());
-        const std::vector<RecordEntry> entries = record.entries();
-        ReplayRecord(out, view, entries, background());
+        ReplayRecord(out, view, record, background());
         return out;
     }
 };
@@ -109,7 +113,7 @@ TEST_P(ReplayTest, AtItsOwnSizeTheReplayIsTheCanvas) {
 TEST_P(ReplayTest, ScaledLinesKeptOffLaterRestoresEqualReplayingTheRestores) {
     PlainCanvas canvas;
     BusyUse(canvas, GetParam());
-    const std::vector<RecordEntry> entries = canvas.record.entries();
+    const std::vector<RecordEntry>& entries = canvas.record;
     for (const RenderView& view :
          {RenderView{0, 0, 2.5, 2.5, 720, 1040}, RenderView{30, 40, 3.0, 3.02, 600, 906}}) {
         Image background;
@@ -127,7 +131,7 @@ TEST_P(ReplayTest, ScaledLinesKeptOffLaterRestoresEqualReplayingTheRestores) {
 TEST_P(ReplayTest, BandsGiveTheWholeRendersPixels) {
     PlainCanvas canvas;
     BusyUse(canvas, GetParam());
-    const std::vector<RecordEntry> entries = canvas.record.entries();
+    const std::vector<RecordEntry>& entries = canvas.record;
     Image photo(500, 750);  // the picture at 2.5 times its drawn size
     for (int y = 0; y < photo.height; ++y)
         for (int x = 0; x < photo.width; ++x)
@@ -142,7 +146,7 @@ TEST_P(ReplayTest, BandsGiveTheWholeRendersPixels) {
     around.whole = {{100, 230}, {240, 600}, {700, 705}};  // the second one is too tall to keep
     for (const RenderView& view :
          {RenderView{30, 40, 2.5, 2.5, 500, 750}, RenderView{0, 0, 2.5, 2.5, 720, 1040}}) {
-        ASSERT_TRUE(RendersInBands(view, background));
+        ASSERT_TRUE(StreamsIntoBands(view, background));
         Image whole;
         ASSERT_FALSE(PaintBackground(whole, view, background).failed());
         ReplayRecord(whole, view, entries, background);
@@ -169,40 +173,6 @@ TEST_P(ReplayTest, BandsGiveTheWholeRendersPixels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ReplayTest, ::testing::Values(1u, 2u, 3u, 17u, 99u));
-
-TEST(CompositionRecordTest, AStrokeIsRecordedOncePerSegmentNotOncePerRedraw) {
-    for (const int n : {10, 100, 1000}) {
-        PlainCanvas canvas;
-        std::mt19937 random{unsigned(n)};
-        canvas.stroke(Wander(random, n));
-        EXPECT_LE(canvas.record.size(), std::size_t(2 * n)) << n;
-        EXPECT_EQ(canvas.replay(UnitView(PlainCanvas::kW, PlainCanvas::kH)).pixels,
-                  canvas.image.pixels)
-            << n;
-    }
-}
-
-TEST(CompositionRecordTest, WhatARestoreCoversIsForgotten) {
-    PlainCanvas canvas;
-    canvas.stroke({{50, 60}, {70, 60}, {70, 80}});
-    EXPECT_GT(canvas.record.size(), 0u);
-    canvas.restore({40, 50, 40, 40});  // over the whole stroke
-    EXPECT_EQ(canvas.record.size(), 0u);
-    canvas.stroke({{50, 60}, {70, 60}});
-    canvas.restore({0, 0, 60, 416});  // over part of it: the rest and the restore stay
-    EXPECT_GT(canvas.record.size(), 1u);
-    EXPECT_EQ(canvas.replay(UnitView(PlainCanvas::kW, PlainCanvas::kH)).pixels,
-              canvas.image.pixels);
-}
-
-TEST(CompositionRecordTest, LinesThatChangeNothingAreNotKept) {
-    PlainCanvas canvas;
-    canvas.pen = {0, kModeCopyPen, Colour(0xffffff)};
-    canvas.line(10, 10, 10, 10);       // zero length
-    canvas.line(-50, -5, -10, -5);     // outside
-    canvas.line(5000, 0, 6000, 9000);  // far outside
-    EXPECT_EQ(canvas.record.size(), 0u);
-}
 
 }  // namespace
 }  // namespace marevisk

@@ -1,0 +1,72 @@
+#include "ui/views/title_views.h"
+
+#include <QObject>
+#include <QWidget>
+
+#include "render/title_look.h"
+#include "ui/controls/transparent_label.h"
+#include "ui/controls/window.h"
+#include "ui/titles/title_slots.h"
+#include "ui/views/placard_editor.h"
+
+namespace marevisk {
+namespace {
+
+// Where the add buttons and the picture row go once a fourth or fifth title row shows: below
+// the revealed rows, so that row 5 never lies on the picture button. Tops in client pixels of
+// "分组框1"; left, size and everything else stay.
+struct ControlTop {
+    const char* control;
+    int top;
+};
+constexpr ControlTop kLayoutWithAddedTitles[] = {
+    {"按钮2", 183},
+    {"按钮4", 183},
+    {"透明标签6", 215},
+    {"按钮1", 212},
+};
+
+void ShowLabel(const Placard& placard, int k) {
+    auto& label = Control<TransparentLabel>(SlotOf(k).label);
+    const TitleDrawing drawing = DrawingOf(placard, k);
+    const Title& t = placard.title(k);
+    label.setLook(drawing.look);
+    label.setStart(QPoint(t.left, t.top));
+    label.setGeometry(drawing.box.x, drawing.box.y, drawing.box.width, drawing.box.height);
+    label.setVisible(t.shown);
+}
+
+void ShowRow(const Placard& placard, int k) {
+    const TitleSlot& slot = SlotOf(k);
+    if (!placard.title(k).row_shown) return;
+    for (const char* name : {slot.caption, slot.edit, slot.picker, slot.font_button})
+        Control<QWidget>(name).setVisible(true);
+}
+
+void Show(const Placard& now, const Placard* before) {
+    const bool sheet_moved = !before || before->sheet != now.sheet;
+    bool rows_changed = !before;
+    for (int k = 1; k <= kTitleCount; ++k) {
+        const bool title_changed = !before || before->title(k) != now.title(k);
+        if (title_changed || (sheet_moved && now.title(k).on_sheet)) ShowLabel(now, k);
+        rows_changed = rows_changed || now.title(k).row_shown != before->title(k).row_shown;
+    }
+    if (!rows_changed) return;
+    const bool added = now.title(4).row_shown || now.title(5).row_shown;
+    if (added)
+        for (const ControlTop& place : kLayoutWithAddedTitles) {
+            QWidget& w = Control<QWidget>(place.control);
+            w.move(w.x(), place.top);
+        }
+    for (int k = 1; k <= kTitleCount; ++k) ShowRow(now, k);
+}
+
+}  // namespace
+
+void InstallTitleViews(PlacardEditor& editor) {
+    Show(editor.placard(), nullptr);
+    QObject::connect(&editor, &PlacardEditor::changed, &editor,
+                     [&editor](const Placard& before) { Show(editor.placard(), &before); });
+}
+
+}  // namespace marevisk
