@@ -281,6 +281,9 @@ void PngBandCache::offer(int width, int height, int index, std::shared_ptr<const
     }
     if (versions_ == 0 || std::size_t(index) >= bands_.size()) return;
     std::vector<Version>& versions = bands_[std::size_t(index)];
+    // Writers running at once may both have compressed a band neither found: one copy is kept.
+    for (Version& v : versions)
+        if (v.band->pixels == band->pixels) return void(v.used = ++tick_);
     if (versions.size() < versions_) {
         versions.push_back({std::move(band), ++tick_});
         return;

@@ -9,22 +9,31 @@ NeededPicture BackgroundCache::picture(const RenderView& view, const CanvasBackg
     if (view.unit() || !owner || background.source.empty() || background.place.empty())
         return DecodeNeededPicture(view, background, progress);
     const Rect target = view.map(background.place);
-    std::shared_ptr<const Kept> kept;
-    {
-        const std::lock_guard guard(lock_);
-        kept = kept_;
+    const auto same = [&](const Kept& k) {
+        return k.source == background.source.data() && k.size == background.source.size() &&
+               k.target == target && k.colour == background.colour;
+    };
+    std::unique_lock guard(lock_);
+    if (const std::shared_ptr<const Kept> kept = kept_; kept && same(*kept)) {
+        guard.unlock();
+        NeededPicture got = kept->picture.get();
+        // A decode that failed (or was cancelled) counts for its own placard only.
+        if (!got.failure.failed()) return got;
+        guard.lock();
     }
-    if (kept && kept->source == background.source.data() &&
-        kept->size == background.source.size() && kept->target == target &&
-        kept->colour == background.colour)
-        return {kept->image, {}};
-    NeededPicture made = DecodeNeededPicture(view, background, progress);
-    if (made.failure.failed()) return made;
-    auto keep = std::make_shared<const Kept>(Kept{std::move(owner), background.source.data(),
-                                                  background.source.size(), target,
-                                                  background.colour, made.image});
-    const std::lock_guard guard(lock_);
-    kept_ = std::move(keep);
+    std::promise<NeededPicture> decoded;
+    kept_ = std::make_shared<const Kept>(Kept{std::move(owner), background.source.data(),
+                                              background.source.size(), target,
+                                              background.colour, decoded.get_future().share()});
+    guard.unlock();
+    NeededPicture made;
+    try {
+        made = DecodeNeededPicture(view, background, progress);
+    } catch (...) {
+        decoded.set_value({nullptr, ErrorCode::kTooMuchMemory});
+        throw;
+    }
+    decoded.set_value(made);
     return made;
 }
 

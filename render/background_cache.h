@@ -1,8 +1,10 @@
 // The background picture of the last placard rendered, decoded at the size its output needed,
 // kept for the next placard over the same picture at the same view: a batch of placards over one
 // photograph decodes it once, and every placard reads its rows from the one copy. Safe to share
-// between threads.
+// between threads: placards asking for the picture while it is being decoded wait for that
+// decode rather than start their own.
 #pragma once
+#include <future>
 #include <memory>
 #include <mutex>
 
@@ -24,7 +26,7 @@ class BackgroundCache {
         std::size_t size = 0;
         Rect target;
         Argb colour;
-        std::shared_ptr<const Image> image;
+        std::shared_future<NeededPicture> picture;
     };
     std::mutex lock_;
     std::shared_ptr<const Kept> kept_;

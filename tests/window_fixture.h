@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -104,6 +105,30 @@ void WhenOpens(std::function<void(T*)> act, int tries = 300) {
         else
             ADD_FAILURE() << "no " << T::staticMetaObject.className() << " opened";
     });
+}
+
+// Runs `act` on the popup menu titled `title` (empty: a title menu) once it is open.
+inline void WhenMenuOpens(const QString& title, std::function<void(QMenu*)> act, int tries = 300) {
+    QTimer::singleShot(10, [=] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu && menu->isVisible() && menu->title() == title) return act(menu);
+        if (tries > 0)
+            WhenMenuOpens(title, act, tries - 1);
+        else
+            ADD_FAILURE() << "no menu " << title.toStdString() << " opened";
+    });
+}
+
+inline QAction* Item(QMenu* menu, const QString& text) {
+    for (QAction* a : menu->actions())
+        if (a->text() == text) return a;
+    ADD_FAILURE() << "no item " << text.toStdString();
+    return nullptr;
+}
+
+// A person's click on a menu item.
+inline void Click(QMenu* menu, QAction* item) {
+    if (item) QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
 }
 
 inline void WhenModalOpens(std::function<void(QWidget*)> act) {

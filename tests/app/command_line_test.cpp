@@ -1,6 +1,7 @@
 // The command line, run as a person or a script runs it: the real program in a process of its
 // own, compared with the window driven to the same state.
 #include <QImage>
+#include <QImageReader>
 #include <QMenu>
 #include <QProcess>
 #include <csignal>
@@ -130,6 +131,31 @@ TEST_F(CommandLineTest, HelpAndVersionSpeakTheProgramsLanguage) {
     p.start(QStringLiteral(MAREVISK_BINARY), {"--help"});
     p.waitForFinished(60000);
     EXPECT_TRUE(p.readAllStandardOutput().startsWith("Usage: marevisk"));
+}
+
+// The command line needs no screen: with no display and no platform named in the environment it
+// renders, and a picture of 16384 x 16384 pixels is made a band at a time, in far less memory
+// than the picture (here within a 400 MiB address space, libraries and stacks included).
+TEST_F(CommandLineTest, WithoutADisplayItRendersEvenHugePicturesInLittleMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than the limit";
+#endif
+    for (const char* out : {"big.png", "big.jpg"}) {
+        SCOPED_TRACE(out);
+        QProcess p;
+        p.setWorkingDirectory(dir_.path());
+        auto env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("/bin/sh"),
+                {"-c", QStringLiteral("ulimit -v 409600 && exec \"$0\" \"$@\""),
+                 QStringLiteral(MAREVISK_BINARY), "render", "--title", "1=Huge", "--size",
+                 "16384x16384", "-o", out});
+        p.waitForFinished(300000);
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+        EXPECT_EQ(QImageReader(path(out)).size(), QSize(16384, 16384));
+    }
 }
 
 // The program opens libheif at its first HEIF or AVIF picture. On a machine without it, such a

@@ -3,15 +3,21 @@
 // strokes stay where the preview has them.
 #include "render/placard_render.h"
 
+#include <QCursor>
+#include <QFontDialog>
 #include <QPixmap>
+#include <QTemporaryDir>
+#include <functional>
 
 #include "codecs/bmp_writer.h"
+#include "core/io/whole_file.h"
 #include "core/pixels/area_scaler.h"
 #include "tests/fixtures/bmp_maker.h"
 #include "tests/window_fixture.h"
 #include "ui/controls/edit_box.h"
 #include "ui/controls/transparent_label.h"
 #include "ui/files/capture.h"
+#include "ui/titles/title_slots.h"
 
 namespace marevisk::testing {
 namespace {
@@ -31,6 +37,8 @@ class PlacardRenderTest : public WindowTest {
         return n;
     }
     // A picture of its own size with a colour per quarter.
+  public:
+    QTemporaryDir dir_;
     static std::string Quarters(int w, int h) {
         std::vector<std::uint32_t> px(std::size_t(w) * h);
         for (int y = 0; y < h; ++y)
@@ -62,6 +70,97 @@ TEST_F(PlacardRenderTest, AtScaleOneABusyPreviewIsRenderedPixelForPixel) {
     EXPECT_EQ(Differences(rendered(), grabbed()), 0) << "a new background and more";
     // The saved capture goes through the renderer and is what scaling the window's pixels gives.
     EXPECT_EQ(CaptureWindow(&preview(), 222, 389), EncodeBmp24(ScaleArea(grabbed(), 222, 389)));
+}
+
+// One user action of the table below, done as a person does it.
+struct Action {
+    const char* what;
+    std::function<void()> act;
+};
+
+// After each action of a session, driven through the window's controls, the renderer at scale 1
+// draws exactly what the preview shows.
+TEST_F(PlacardRenderTest, AfterEveryKindOfActionThePreviewIsTheRenderAtScaleOne) {
+    const auto menu = [this](int k, const QString& item, const QString& sub = {}) {
+        WhenMenuOpens({}, [item, sub](QMenu* m) {
+            if (!sub.isEmpty()) WhenMenuOpens(item, [sub](QMenu* s) { Click(s, Item(s, sub)); });
+            Click(m, Item(m, item));
+        });
+        QWidget* top = window_->widget();
+        const QPoint at = control(SlotOf(k).label).mapTo(top, QPoint(6, 6));
+        QTest::mousePress(top->windowHandle(), Qt::RightButton, {}, at);
+        QTest::mouseRelease(top->windowHandle(), Qt::RightButton, {}, at);
+        Pump(1);
+    };
+    const Action actions[] = {
+        {"typing", [this] { Type(&control("编辑框5"), "举牌 Hello"); }},
+        {"a font from the dialog",
+         [this] {
+             WhenModalOpens([](QWidget* w) {
+                 auto* dialog = qobject_cast<QFontDialog*>(w);
+                 ASSERT_NE(dialog, nullptr);
+                 QFont f(QStringLiteral("Noto Sans CJK SC"));
+                 f.setPointSize(20);
+                 f.setItalic(true);
+                 dialog->setCurrentFont(f);
+                 dialog->accept();
+             });
+             QTest::mouseClick(&control("超级按钮2"), Qt::LeftButton);
+         }},
+        {"a colour from the palette",
+         [this] {
+             WhenOpens<QMenu>([](QMenu* m) {
+                 for (QAction* a : m->actions())
+                     if (a->text() == "红色") a->trigger();
+                 m->close();
+             });
+             QTest::mouseClick(&control("颜色选择器1"), Qt::LeftButton);
+         }},
+        {"rows 4 and 5",
+         [this] {
+             QTest::mouseClick(&control("按钮2"), Qt::LeftButton);
+             QTest::mouseClick(&control("按钮4"), Qt::LeftButton);
+             Type(&control("编辑框2"), "四");
+         }},
+        {"a stroke",
+         [this] {
+             stroke({{30, 60}, {250, 330}, {60, 380}, {200, 90}});
+         }},
+        {"a trace", [this] { stamp("芯片"); }},
+        {"a drag",
+         [this] {
+             QWidget& label = control(SlotOf(2).label);
+             QPoint pointer = label.mapToGlobal(QPoint(5, 5));
+             QCursor::setPos(pointer);
+             QWidget* top = window_->widget();
+             QTest::mousePress(top->windowHandle(), Qt::LeftButton, {},
+                               top->mapFromGlobal(pointer));
+             pointer += QPoint(20, -70);  // up over the stroke
+             QCursor::setPos(pointer);
+             Pump(130);
+             QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, {},
+                                 top->mapFromGlobal(pointer));
+         }},
+        {"on the sheet", [menu] { menu(1, "贴在纸上"); }},
+        {"an effect", [menu] { menu(1, "文字效果", "描边"); }},
+        {"another effect", [menu] { menu(2, "文字效果", "阴影"); }},
+        {"a new background",
+         [this] {
+             const QString path = dir_.filePath("quarters.bmp");
+             ASSERT_TRUE(WriteWholeFile(path.toStdString(), Quarters(500, 300)));
+             AnswerFileDialog(path);
+             QTest::mouseClick(&control("按钮1"), Qt::LeftButton);
+         }},
+        {"more drawing after it",
+         [this] {
+             stroke({{10, 200}, {270, 210}});
+         }},
+    };
+    for (const Action& a : actions) {
+        a.act();
+        Pump(1);
+        EXPECT_EQ(Differences(rendered(), grabbed()), 0) << "after " << a.what;
+    }
 }
 
 TEST_F(PlacardRenderTest, ScaledTitlesKeepTheirPlaceAndColourAndWipedStrokesStayWiped) {

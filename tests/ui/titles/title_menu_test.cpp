@@ -1,7 +1,6 @@
 // The title menu, through a real right press on a title: its items, text effects for all five
 // titles, putting a title on the held sheet (in the sheet's perspective, inside it, following
 // its upper edge), correcting the sheet with the handles, and back to the form's place.
-#include <QMenu>
 #include <QPixmap>
 #include <cmath>
 
@@ -16,30 +15,6 @@
 
 namespace marevisk::testing {
 namespace {
-
-// Runs `act` on the popup menu titled `title` (empty: a title menu) once it is open.
-void WhenMenuOpens(const QString& title, std::function<void(QMenu*)> act, int tries = 300) {
-    QTimer::singleShot(10, [=] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (menu && menu->isVisible() && menu->title() == title) return act(menu);
-        if (tries > 0)
-            WhenMenuOpens(title, act, tries - 1);
-        else
-            ADD_FAILURE() << "no menu " << title.toStdString() << " opened";
-    });
-}
-
-QAction* Item(QMenu* menu, const QString& text) {
-    for (QAction* a : menu->actions())
-        if (a->text() == text) return a;
-    ADD_FAILURE() << "no item " << text.toStdString();
-    return nullptr;
-}
-
-// A person's click on a menu item.
-void Click(QMenu* menu, QAction* item) {
-    if (item) QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-}
 
 class TitleMenuTest : public WindowTest {
   protected:
