@@ -16,6 +16,7 @@
 #include "core/pixels/area_scaler.h"
 #include "render/error_words.h"
 #include "render/log_font.h"
+#include "render/placard_encode.h"
 #include "render/placard_render.h"
 #include "render/preview_photo.h"
 #include "render/title_look.h"
@@ -38,7 +39,6 @@ TextEffect EffectOf(TitleEffect effect) {
 }
 
 constexpr int kPlacardW = 222, kPlacardH = 389;  // the save button's picture
-constexpr int kBandRows = 32;
 
 // The view `request` asks for: the preview squeezed to 222 x 389, the full-quality export, or
 // the full-quality crop stretched to an exact size.
@@ -77,25 +77,13 @@ Failure Encode(std::FILE* file, const Placard& placard, const RenderView& view, 
                 return WriteBytes(file, EncodeBmp24(whole.image));
         }
     }
-    if (kind == OutputKind::kJpeg) {
-        JpegRowWriter writer;
-        if (const Failure f = writer.start(file, view.width, view.height, request.quality);
-            f.failed())
-            return f;
-        const Failure f = RenderPlacardInBands(
-            placard, view, kBandRows, [&](Image& band, int) { return writer.write(band); }, nullptr,
-            backgrounds);
-        return f.failed() ? f : writer.finish();
-    }
-    PngRowWriter writer;
-    if (const Failure f =
-            writer.start(file, view.width, view.height, caches ? &caches->png_bands : nullptr);
-        f.failed())
-        return f;
-    const Failure f = RenderPlacardInBands(
-        placard, view, kBandRows, [&](Image& band, int) { return writer.write(band); }, nullptr,
-        backgrounds);
-    return f.failed() ? f : writer.finish();
+    EncodeSettings settings;
+    settings.jpeg_quality = request.quality;
+    settings.png_bands = caches ? &caches->png_bands : nullptr;
+    settings.backgrounds = backgrounds;
+    return EncodePlacard(file, placard, view,
+                         kind == OutputKind::kJpeg ? EncodedKind::kJpeg : EncodedKind::kPng,
+                         settings);
 }
 
 Argb CanvasColour() {

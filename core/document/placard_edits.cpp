@@ -54,6 +54,25 @@ Placard Restyled(Placard p, int k, const TitleLayout& layout, Change change) {
     return p;
 }
 
+// Title k's left or top (`place`, with its `start` coordinate on the sheet) set to `to`. Level
+// text that stays where it is paints nothing again; on the sheet the text is laid out anew.
+Placard Moved(Placard p, int k, int to, int Title::*place, double PointF::*start,
+              const TitleLayout& layout) {
+    Title& t = p.title(k);
+    to = Limited(to);
+    const Rect old = TitleBox(p, k, layout);
+    if (t.on_sheet) {
+        t.start.*start = to;
+        t.*place = to;
+        LayAgain(p, k, old, layout);
+    } else if (to != t.*place) {
+        t.*place = to;
+        RestoreUnder(p, k, old);
+        RestoreUnder(p, k, LevelBox(t));
+    }
+    return p;
+}
+
 }  // namespace
 
 Rect TitleBox(const Placard& p, int k, const TitleLayout& layout) {
@@ -83,35 +102,11 @@ Placard SetTitleEffect(Placard p, int k, TextEffect effect, const TitleLayout& l
 }
 
 Placard SetTitleLeft(Placard p, int k, int left, const TitleLayout& layout) {
-    Title& t = p.title(k);
-    left = Limited(left);
-    const Rect old = TitleBox(p, k, layout);
-    if (t.on_sheet) {
-        t.start.x = left;
-        t.left = left;
-        LayAgain(p, k, old, layout);
-    } else if (left != t.left) {
-        t.left = left;
-        RestoreUnder(p, k, old);
-        RestoreUnder(p, k, LevelBox(t));
-    }
-    return p;
+    return Moved(std::move(p), k, left, &Title::left, &PointF::x, layout);
 }
 
 Placard SetTitleTop(Placard p, int k, int top, const TitleLayout& layout) {
-    Title& t = p.title(k);
-    top = Limited(top);
-    const Rect old = TitleBox(p, k, layout);
-    if (t.on_sheet) {
-        t.start.y = top;
-        t.top = top;
-        LayAgain(p, k, old, layout);
-    } else if (top != t.top) {
-        t.top = top;
-        RestoreUnder(p, k, old);
-        RestoreUnder(p, k, LevelBox(t));
-    }
-    return p;
+    return Moved(std::move(p), k, top, &Title::top, &PointF::y, layout);
 }
 
 Placard ShowTitle(Placard p, int k, bool shown, const TitleLayout& layout) {
