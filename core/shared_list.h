@@ -39,6 +39,7 @@ class SharedList {
             chunks_.pop_back();
         else
             change(chunks_.back(), [](Chunk& c) { c.pop_back(); });
+        if (size_ == 0) lineage_.reset();
     }
     void clear() {
         chunks_.clear();

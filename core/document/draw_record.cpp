@@ -6,8 +6,9 @@
 namespace marevisk {
 namespace {
 
+// Far enough past any canvas that nothing there shows, near enough that a box's sides fit an int.
 long long Clamped(long long v) {
-    return std::clamp(v, -(1LL << 30), 1LL << 30);
+    return std::clamp(v, -(1LL << 29), 1LL << 29);
 }
 
 // The box of a one-pixel core from a to b.
@@ -69,12 +70,18 @@ void DrawRecord::addTrace(SharedList<TraceSegment, 256> segments) {
 }
 
 void DrawRecord::append(DrawItem item) {
+    // What changes no pixel of the canvas is not kept.
+    if (item.bounds.empty()) return;
     items_.push_back(std::move(item));
 }
 
 void DrawRecord::addRestore(const Rect& area) {
     const Rect a = area.intersected(canvas_);
     if (a.empty() || items_.empty()) return;
+    // Painted again already, with nothing drawn since.
+    if (const auto* last = std::get_if<RestoreItem>(&items_.back().what);
+        last && last->area.intersected(a) == a)
+        return;
     // Drawings the restore covers whole are gone; the restore matters only over what is left.
     const auto covered = [&](const DrawItem& item) {
         return !std::holds_alternative<RestoreItem>(item.what) &&

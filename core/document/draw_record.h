@@ -54,8 +54,9 @@ struct DrawItem {
 };
 
 // The record. Items that can no longer show are left out as they become so, which keeps it as
-// long as what is visible rather than as long as the history: a drawing that a later restore
-// covers whole, and a restore over which nothing is drawn.
+// long as what is visible rather than as long as the history: a drawing wholly off the canvas or
+// that a later restore covers whole, a restore over which nothing is drawn, a restore of what
+// the restore before it painted again with nothing drawn between.
 class DrawRecord {
   public:
     DrawRecord() = default;

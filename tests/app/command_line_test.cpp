@@ -74,6 +74,8 @@ TEST_F(CommandLineTest, ARenderEqualsTheWindowsExportOfTheSameState) {
     EXPECT_EQ(command.size(), QSize(900, 700));
     EXPECT_TRUE(command.convertToFormat(QImage::Format_RGB32) ==
                 window.convertToFormat(QImage::Format_RGB32));
+    // The same placard through the same renderer and writer: the very same file.
+    EXPECT_TRUE(read("command.png") == read("window.png"));
 }
 
 TEST_F(CommandLineTest, SizesKindsAndStandardOutput) {
