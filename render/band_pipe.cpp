@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "render/band_buffers.h"
+
 namespace marevisk {
 
 Failure PipeBands(const std::function<Failure(const BandTaker&)>& produce,
@@ -84,6 +86,8 @@ Failure PipeBands(const std::function<Failure(const BandTaker&)>& produce,
         spare.push_back(std::move(band.first));
     }
     producer.join();
+    for (Image& band : spare) KeepBandBuffer(std::move(band.pixels));
+    for (auto& [band, top] : waiting) KeepBandBuffer(std::move(band.pixels));
     if (produce_threw) std::rethrow_exception(produce_threw);
     if (consume_threw) std::rethrow_exception(consume_threw);
     return produce_failure.failed() ? produce_failure : consume_failure;

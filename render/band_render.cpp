@@ -7,6 +7,7 @@
 #include "codecs/picture_decoder.h"
 #include "codecs/picture_format.h"
 #include "codecs/picture_sink.h"
+#include "render/band_buffers.h"
 #include "render/picture_at_size.h"
 
 namespace marevisk {
@@ -87,6 +88,10 @@ class Bands {
         if (!view.unit()) replay_.emplace(view, entries, background);
         start();
     }
+    ~Bands() { KeepBandBuffer(std::move(band_.pixels)); }
+    Bands(const Bands&) = delete;
+    Bands& operator=(const Bands&) = delete;
+
     bool stopped() const { return failure_.failed(); }
     const Failure& failure() const { return failure_; }
     // Output row `y` of the band being filled, once all rows above it are final; the rows above
@@ -119,8 +124,12 @@ class Bands {
         const int rows =
             view_.unit() ? view_.height - top_ : BandEnd(top_, view_.height, cuts_) - top_;
         const std::size_t size = std::size_t(view_.width) * std::size_t(rows);
-        // A buffer given back after a tall band is not kept for short ones.
-        if (band_.pixels.capacity() > 2 * size) band_.pixels = {};
+        // A buffer given back after a tall band is not used for short ones; either way a buffer
+        // not used here goes where the next band anywhere can take it.
+        if (band_.pixels.capacity() > 2 * size || band_.pixels.capacity() < size) {
+            KeepBandBuffer(std::move(band_.pixels));
+            band_.pixels = TakeBandBuffer(size);
+        }
         band_.width = view_.width, band_.height = rows;
         band_.pixels.resize(size);
         ready_ = 0;
