@@ -23,8 +23,8 @@ NeededPicture BackgroundCache::picture(const RenderView& view, const CanvasBackg
     }
     std::promise<NeededPicture> decoded;
     kept_ = std::make_shared<const Kept>(Kept{std::move(owner), background.source.data(),
-                                              background.source.size(), target,
-                                              background.colour, decoded.get_future().share()});
+                                              background.source.size(), target, background.colour,
+                                              decoded.get_future().share()});
     guard.unlock();
     NeededPicture made;
     try {
