@@ -1,9 +1,15 @@
 // Writes the seed corpora for the fuzz targets: `make_seeds DIR` fills DIR/picture and
-// DIR/bitmap with small valid files of every kind.
+// DIR/bitmap with small valid files of every kind, and DIR/project with projects and their
+// placard.json.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
+#include "core/document/form.h"
+#include "core/document/placard_edits.h"
+#include "core/project/placard_json.h"
+#include "core/project/project_file.h"
 #include "tests/fixtures/bmp_maker.h"
 #include "tests/fixtures/picture_maker.h"
 
@@ -23,6 +29,57 @@ Image Sample(int w, int h) {
         for (int x = 0; x < w; ++x)
             img.row(y)[x] = MakeArgb(x * 255 / w, y * 255 / h, (x ^ y) & 255);
     return img;
+}
+
+// The titles as the form places them, on the preview's canvas.
+Placard FormTitles() {
+    Placard p;
+    p.canvas_width = kCanvasWidth, p.canvas_height = kCanvasHeight;
+    p.canvas_colour = MakeArgb(240, 240, 240);
+    p.record = DrawRecord(kCanvasWidth, kCanvasHeight);
+    for (int k = 1; k <= kTitleCount; ++k) {
+        const FormTitle& form = kFormTitles[k - 1];
+        Title& t = p.title(k);
+        t.text = "自定义标题" + std::to_string(k);
+        t.font = FormTitleFont();
+        t.left = form.left, t.top = form.top;
+        t.box_width = form.width, t.box_height = form.height;
+        t.shown = t.row_shown = form.shown;
+    }
+    return p;
+}
+
+// Titles edited, one on a sheet set by hand, a stroke with a press mid-way, a trace, a restore.
+Placard Drawn() {
+    Placard p = FormTitles();
+    p.sheet = Quad{{{40, 60}, {248, 70.5}, {240, 330}, {48, 340.25}}};
+    p.sheet_source = SheetSource::kHandles;
+    p.title(1).text = "Sale \"today\"\n50%";
+    p.title(1).edited = true;
+    p.title(1).effect = TextEffect::kShadow;
+    p.title(2).on_sheet = true;
+    p.title(2).start = {120.5, 200.25};
+    p.title(2).effect = TextEffect::kOutline;
+    p.title(3).font.escapement = p.title(3).font.orientation = 450;
+    p.title(3).colour = Colour(0x0000ff);
+    SharedList<StrokePoint> points{{30, 40}, {60, 50}};
+    p = ExtendStroke(std::move(p), points, 3);
+    points.push_back({90, 40});
+    points.push_back({120, 80});
+    p = ExtendStroke(std::move(p), points, 3);
+    p = AddTrace(std::move(p),
+                 {{10, 300, 60, 300, Colour(0x00ff00)}, {60, 300, 60, 320, Colour(0xff0000)}});
+    p = RestoreBackground(std::move(p), {50, 30, 40, 40});
+    return p;
+}
+
+Placard Over(Placard p, std::string bytes, bool base_photo) {
+    auto picture = std::make_shared<BackgroundPicture>();
+    picture->bytes = std::make_shared<const std::string>(std::move(bytes));
+    picture->base_photo = base_photo;
+    picture->place = {0, 40, kCanvasWidth, 336};
+    p.picture = std::move(picture);
+    return p;
 }
 
 }  // namespace
@@ -95,5 +152,14 @@ int main(int argc, char** argv) {
     std::vector<std::uint32_t> text_px;
     for (Argb p : text.pixels) text_px.push_back(ColourFromArgb(p).value);
     Put(bitmaps, "text.bmp", MakeBmp({40, 12, 24}, text_px));
+    // Projects, and their placard.json alone.
+    const auto projects = root / "project";
+    const std::string png = MakePng(img);
+    Put(projects, "form.project", WriteProject(FormTitles(), "", png));
+    Put(projects, "drawn.project", WriteProject(Drawn(), "", png));
+    Put(projects, "picture.project", WriteProject(Over(Drawn(), png, false), "png", png));
+    Put(projects, "base_photo.project", WriteProject(Over(FormTitles(), png, true), "", ""));
+    Put(projects, "form.json", PlacardJsonText(FormTitles(), ""));
+    Put(projects, "picture.json", PlacardJsonText(Over(Drawn(), png, false), "background.png"));
     return 0;
 }

@@ -40,4 +40,5 @@ run heif_fuzzer "$work/seeds/heif" -dict="$here/picture.dict" -malloc_limit_mb=1
   -rss_limit_mb=2048 || status=1
 run bitmap_trace_fuzzer "$work/seeds/bitmap" || status=1
 run bmp_writer_fuzzer "" || status=1
+run project_fuzzer "$work/seeds/project" || status=1
 exit $status

@@ -11,6 +11,7 @@ cd "$(dirname "$0")/.."
 packages=(
   cmake make g++ pkg-config
   qt6-base-dev libjpeg-dev libgif-dev libpng-dev zlib1g-dev  # toolkit and picture libraries
+  libzip-dev                                 # project files
   qt6-tools-dev qt6-l10n-tools               # translations (CMake's LinguistTools, lrelease, lupdate)
   libwebp-dev libheif-dev                    # WebP, HEIC and AVIF pictures
   webp libheif-examples                      # tests/fixtures/files/make_modern.sh

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace marevisk {
 namespace {
@@ -60,6 +61,29 @@ void DrawRecord::extendStroke(const SharedList<StrokePoint>& points, const Pen& 
     append({std::move(item), bounds});
 }
 
+void DrawRecord::addStroke(const SharedList<StrokePoint>& points,
+                           const SharedList<std::uint32_t>& bands, const Pen& glow,
+                           const Pen& core) {
+    const std::size_t n = points.size();
+    if (n < 2) return;
+    // The union of every band and every core segment: what the moves that made the item united
+    // one at a time.
+    Rect bounds;
+    bool in_range = true;
+    bands.forEach([&](std::uint32_t k) {
+        if (k < 1 || k >= n) {
+            in_range = false;
+            return;
+        }
+        const StrokePoint &from = points[k - 1], &to = points[k];
+        bounds = bounds.united(LineBox(glow, from.x, from.y, to.x, to.y).intersected(canvas_));
+    });
+    if (!in_range) return;
+    for (std::size_t k = 1; k < n; ++k)
+        bounds = bounds.united(SegmentBox(core, points[k - 1], points[k]).intersected(canvas_));
+    append({StrokeItem{points, bands, glow, core}, bounds});
+}
+
 void DrawRecord::addTrace(SharedList<TraceSegment, 256> segments) {
     Rect bounds;
     const Pen pen;  // one pixel wide
@@ -101,9 +125,20 @@ void DrawRecord::addRestore(const Rect& area) {
         return;
     }
     if (dropping) {
+        // An earlier restore whose drawings under it are all gone now restores what is there.
         SharedList<DrawItem, 8> kept;
+        std::vector<Rect> drawn_before;
         items_.forEach([&](const DrawItem& item) {
-            if (!covered(item)) kept.push_back(item);
+            if (covered(item)) return;
+            if (const auto* r = std::get_if<RestoreItem>(&item.what)) {
+                const bool over_something =
+                    std::any_of(drawn_before.begin(), drawn_before.end(),
+                                [&](const Rect& d) { return !d.intersected(r->area).empty(); });
+                if (!over_something) return;
+            } else {
+                drawn_before.push_back(item.bounds);
+            }
+            kept.push_back(item);
         });
         items_ = std::move(kept);
     }

@@ -72,6 +72,12 @@ class DrawRecord {
     // stroke grows when it is the last thing drawn, else a new item starts (which draws the whole
     // core again, as the move does after anything else was drawn).
     void extendStroke(const SharedList<StrokePoint>& points, const Pen& glow, const Pen& core);
+    // A whole stroke item at once, as a saved record gives it back: `points` with the `bands`
+    // its moves drew (each an index 1..points.size()-1), bounded as the moves bound it. Always a
+    // new item, never the growth of the last one. Nothing is kept of a stroke of fewer than two
+    // points, of one with a band out of range, or of one that changes no pixel of the canvas.
+    void addStroke(const SharedList<StrokePoint>& points, const SharedList<std::uint32_t>& bands,
+                   const Pen& glow, const Pen& core);
     void addTrace(SharedList<TraceSegment, 256> segments);
     void addRestore(const Rect& area);
     // Everything forgotten (a new background).
