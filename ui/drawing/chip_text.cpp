@@ -34,8 +34,8 @@ void RenderChipText(const TraceState& trace) {
     TraceSegments drawn;
     TraceChipText(trace, drawn);
     if (drawn.segments.empty()) return;
-    ThePlacard().apply(
-        [&](Placard p) { return AddTrace(std::move(p), std::move(drawn.segments)); });
+    ThePlacard().apply([&](Placard p) { return AddTrace(std::move(p), std::move(drawn.segments)); },
+                       {StepKind::kTrace});
 }
 
 }  // namespace marevisk

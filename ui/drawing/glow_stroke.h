@@ -22,6 +22,7 @@ struct StrokeState {
     StrokePoint& last;                // end of the last drawn segment
     SharedList<StrokePoint>& points;  // every point of the stroke so far
     const std::int32_t& width;        // the base pen width
+    std::uint64_t& step;              // the history's step of this stroke; 0 before its move
 };
 
 // Right button pressed at (x, y), client pixels of the preview.

@@ -43,9 +43,11 @@ bool UseBackgroundPicture(const std::string& bytes, Failure read, const QString&
             MakeBackgroundPicture(bytes, now.canvas_width, now.canvas_height, now.canvas_colour);
         why = made.failure;
         if (made.picture)
-            placard.apply([&](Placard p) {
-                return SetBackground(std::move(p), std::move(made.picture), placard.layout());
-            });
+            placard.apply(
+                [&](Placard p) {
+                    return SetBackground(std::move(p), std::move(made.picture), placard.layout());
+                },
+                {StepKind::kBackground});
     } else if (!why.failed()) {
         why = ErrorCode::kEmpty;
     }

@@ -26,7 +26,8 @@ void ApplyTitleFont(int k) {
     if (!record) return;
     const LogFont font = LogFontFromRecord(*record, ScreenPixelsPerInch());
     PlacardEditor& placard = ThePlacard();
-    placard.apply([&](Placard p) { return SetTitleFont(std::move(p), k, font, placard.layout()); });
+    placard.apply([&](Placard p) { return SetTitleFont(std::move(p), k, font, placard.layout()); },
+                  {StepKind::kFont, k});
 }
 
 }  // namespace marevisk

@@ -57,6 +57,7 @@ class SheetHandles : public QWidget {
         const QPointF at = event->position();
         const Quad& q = *sheet();
         dragged_ = -1;
+        burst_ = ThePlacard().newBurst();
         double best = kGrabRadius;
         for (int i = 0; i < 4; ++i) {
             const double d = std::hypot(q[i].x - at.x(), q[i].y - at.y());
@@ -100,11 +101,14 @@ class SheetHandles : public QWidget {
 
   private:
     static const std::optional<Quad>& sheet() { return ThePlacard().placard().sheet; }
-    static void setSheet(const Quad& q) {
+    // One drag of a corner, from press to release, is one step.
+    void setSheet(const Quad& q) {
         PlacardEditor& placard = ThePlacard();
-        placard.apply([&](Placard p) {
-            return SetSheet(std::move(p), q, SheetSource::kHandles, placard.layout());
-        });
+        placard.apply(
+            [&](Placard p) {
+                return SetSheet(std::move(p), q, SheetSource::kHandles, placard.layout());
+            },
+            {StepKind::kSheetCorners, 0, burst_});
     }
 
     void finish() {
@@ -114,6 +118,7 @@ class SheetHandles : public QWidget {
 
     Canvas& canvas_;
     int dragged_ = -1;
+    std::uint64_t burst_ = 0;
 };
 
 }  // namespace

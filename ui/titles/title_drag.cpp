@@ -13,6 +13,9 @@ namespace {
 
 constexpr int kDragPeriodMs = 50;
 
+// The step each slot's drag makes, from its press to its release, for the history.
+std::uint64_t g_drag_burst[kTitleSlotCount + 1] = {};
+
 }  // namespace
 
 void BeginTitleDrag(int k, DragAnchor& a) {
@@ -21,6 +24,7 @@ void BeginTitleDrag(int k, DragAnchor& a) {
     a.pointer_y = QCursor::pos().y();
     a.label_left = title.left;
     a.label_top = title.top;
+    g_drag_burst[k] = ThePlacard().newBurst();
     Control<Timer>(SlotOf(k).timer).setPeriod(kDragPeriodMs);
 }
 
@@ -31,11 +35,14 @@ void EndTitleDrag(int k) {
 void FollowTitleDrag(int k, const DragAnchor& a) {
     PlacardEditor& placard = ThePlacard();
     const double dx = double(QCursor::pos().x()) - a.pointer_x;
+    const Step step{StepKind::kTitleDrag, k, g_drag_burst[k]};
     const int left = int(a.label_left + dx);
-    placard.apply([&](Placard p) { return SetTitleLeft(std::move(p), k, left, placard.layout()); });
+    placard.apply([&](Placard p) { return SetTitleLeft(std::move(p), k, left, placard.layout()); },
+                  step);
     const double dy = double(QCursor::pos().y()) - a.pointer_y;  // read after the move across
     const int top = int(a.label_top + dy);
-    placard.apply([&](Placard p) { return SetTitleTop(std::move(p), k, top, placard.layout()); });
+    placard.apply([&](Placard p) { return SetTitleTop(std::move(p), k, top, placard.layout()); },
+                  step);
 }
 
 }  // namespace marevisk

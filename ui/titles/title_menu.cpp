@@ -80,18 +80,22 @@ void ShowTitleMenu(int k, QPoint home, QPoint global) {
     const TitleLayout& layout = placard.layout();
     if (chosen == on_sheet) {
         const bool on = !placard.placard().title(k).on_sheet;
-        placard.apply([&](Placard p) { return PutTitleOnSheet(std::move(p), k, on, layout); });
+        placard.apply([&](Placard p) { return PutTitleOnSheet(std::move(p), k, on, layout); },
+                      {StepKind::kOnSheet, k});
     } else if (chosen == adjust) {
         AdjustSheet(*canvas);
     } else if (chosen == back) {
-        placard.apply([&](Placard p) {
-            p = PutTitleOnSheet(std::move(p), k, false, layout);
-            p = SetTitleLeft(std::move(p), k, home.x(), layout);
-            return SetTitleTop(std::move(p), k, home.y(), layout);
-        });
+        placard.apply(
+            [&](Placard p) {
+                p = PutTitleOnSheet(std::move(p), k, false, layout);
+                p = SetTitleLeft(std::move(p), k, home.x(), layout);
+                return SetTitleTop(std::move(p), k, home.y(), layout);
+            },
+            {StepKind::kTitleHome, k});
     } else if (chosen->actionGroup() == &group) {
         const auto effect = TextEffect(chosen->data().toInt());
-        placard.apply([&](Placard p) { return SetTitleEffect(std::move(p), k, effect, layout); });
+        placard.apply([&](Placard p) { return SetTitleEffect(std::move(p), k, effect, layout); },
+                      {StepKind::kEffect, k});
     }
 }
 

@@ -22,9 +22,11 @@ constexpr TitleSlot kSlots[] = {
 // Reveals title k and its row (the view moves the add buttons and the picture row below it).
 void RevealTitle(int k) {
     PlacardEditor& placard = ThePlacard();
-    placard.apply([&](Placard p) {
-        return ShowTitleRow(ShowTitle(std::move(p), k, true, placard.layout()), k);
-    });
+    placard.apply(
+        [&](Placard p) {
+            return ShowTitleRow(ShowTitle(std::move(p), k, true, placard.layout()), k);
+        },
+        {StepKind::kTitleRows, k});
 }
 
 }  // namespace
@@ -37,14 +39,16 @@ const TitleSlot& SlotOf(int k) {
 void CopyTitleText(int k) {
     PlacardEditor& placard = ThePlacard();
     const std::string text = Control<EditBox>(SlotOf(k).edit).text().toStdString();
-    placard.apply([&](Placard p) { return SetTitleText(std::move(p), k, text, placard.layout()); });
+    placard.apply([&](Placard p) { return SetTitleText(std::move(p), k, text, placard.layout()); },
+                  {StepKind::kTyping, k, placard.typingBurst(k)});
 }
 
 void CopyTitleColour(int k) {
     PlacardEditor& placard = ThePlacard();
     const Colour colour = Control<ColourPicker>(SlotOf(k).picker).colour();
     placard.apply(
-        [&](Placard p) { return SetTitleColour(std::move(p), k, colour, placard.layout()); });
+        [&](Placard p) { return SetTitleColour(std::move(p), k, colour, placard.layout()); },
+        {StepKind::kColour, k});
 }
 
 void AddOneTitle() {

@@ -1,9 +1,12 @@
 #include "ui/views/title_views.h"
 
 #include <QObject>
+#include <QSignalBlocker>
 #include <QWidget>
 
 #include "render/title_look.h"
+#include "ui/controls/colour_picker.h"
+#include "ui/controls/edit_box.h"
 #include "ui/controls/transparent_label.h"
 #include "ui/controls/window.h"
 #include "ui/titles/title_slots.h"
@@ -25,6 +28,13 @@ constexpr ControlTop kLayoutWithAddedTitles[] = {
     {"透明标签6", 215},
     {"按钮1", 212},
 };
+// Where the form has them (the history may hide rows 4 and 5 again).
+constexpr ControlTop kLayoutAtStart[] = {
+    {"按钮2", 119},
+    {"按钮4", 119},
+    {"透明标签6", 154},
+    {"按钮1", 151},
+};
 
 void ShowLabel(const Placard& placard, int k) {
     auto& label = Control<TransparentLabel>(SlotOf(k).label);
@@ -38,9 +48,22 @@ void ShowLabel(const Placard& placard, int k) {
 
 void ShowRow(const Placard& placard, int k) {
     const TitleSlot& slot = SlotOf(k);
-    if (!placard.title(k).row_shown) return;
     for (const char* name : {slot.caption, slot.edit, slot.picker, slot.font_button})
-        Control<QWidget>(name).setVisible(true);
+        Control<QWidget>(name).setVisible(placard.title(k).row_shown);
+}
+
+// The row's edit box and colour picker show the title's text and colour. While a person types,
+// the box already holds what the placard does; after an undo it takes the placard's again.
+void ShowRowContents(const Placard& placard, int k) {
+    const Title& t = placard.title(k);
+    auto& edit = Control<EditBox>(SlotOf(k).edit);
+    const QString text = t.edited ? QString::fromStdString(t.text) : QString();
+    if (edit.text() != text) {
+        const QSignalBlocker quiet(edit);
+        edit.setText(text);
+    }
+    auto& picker = Control<ColourPicker>(SlotOf(k).picker);
+    if (picker.colour() != t.colour) picker.setColour(t.colour);
 }
 
 void Show(const Placard& now, const Placard* before) {
@@ -49,15 +72,15 @@ void Show(const Placard& now, const Placard* before) {
     for (int k = 1; k <= kTitleCount; ++k) {
         const bool title_changed = !before || before->title(k) != now.title(k);
         if (title_changed || (sheet_moved && now.title(k).on_sheet)) ShowLabel(now, k);
+        if (title_changed) ShowRowContents(now, k);
         rows_changed = rows_changed || now.title(k).row_shown != before->title(k).row_shown;
     }
     if (!rows_changed) return;
     const bool added = now.title(4).row_shown || now.title(5).row_shown;
-    if (added)
-        for (const ControlTop& place : kLayoutWithAddedTitles) {
-            QWidget& w = Control<QWidget>(place.control);
-            w.move(w.x(), place.top);
-        }
+    for (const ControlTop& place : added ? kLayoutWithAddedTitles : kLayoutAtStart) {
+        QWidget& w = Control<QWidget>(place.control);
+        w.move(w.x(), place.top);
+    }
     for (int k = 1; k <= kTitleCount; ++k) ShowRow(now, k);
 }
 

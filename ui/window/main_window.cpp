@@ -19,6 +19,7 @@
 #include "ui/titles/title_drag.h"
 #include "ui/titles/title_menu.h"
 #include "ui/titles/title_slots.h"
+#include "ui/views/history_keys.h"
 #include "ui/views/placard_editor.h"
 #include "ui/views/title_views.h"
 #include "ui/window/build_settings.h"
@@ -177,6 +178,7 @@ void MainWindowCreated() {
                     TitleFonts()),
         preview, TheWindow().widget());
     InstallTitleViews(*placard);
+    InstallHistoryKeys(TheWindow().widget(), *placard);
     InstallPlacardShortcuts(TheWindow().widget(), PreviewCanvasHandle);
     InstallPictureTransfer(TheWindow().widget(), preview);
     InstallTitleMenus();

@@ -9,6 +9,7 @@ std::int32_t StrokeActive = 0;
 StrokePoint LastStrokePoint;
 const std::int32_t StrokeWidth = kStrokeCoreWidth;
 std::unique_ptr<SharedList<StrokePoint>> StrokePointList;
+std::uint64_t StrokeStep = 0;
 std::array<DragAnchor, 4> DragAnchors;
 DragAnchor& DragAnchor1 = DragAnchors[0];
 DragAnchor& DragAnchor2 = DragAnchors[1];
@@ -29,7 +30,7 @@ constexpr int kAnchorOfSlot[kTitleSlotCount + 1] = {-1, 0, 1, 2, 3, 3};
 
 void CreateProgramState() {
     PreviewCanvasHandle = nullptr;
-    StrokeActive = 0, LastStrokePoint = {};
+    StrokeActive = 0, LastStrokePoint = {}, StrokeStep = 0;
     DragAnchors.fill({});
     TraceWidth = TraceHeight = 0, TraceBackground = Colour();
     StrokePointList = std::make_unique<SharedList<StrokePoint>>();
@@ -45,7 +46,7 @@ void ReleaseProgramState() {
 }
 
 StrokeState ProgramStroke() {
-    return {StrokeActive, LastStrokePoint, *StrokePointList, StrokeWidth};
+    return {StrokeActive, LastStrokePoint, *StrokePointList, StrokeWidth, StrokeStep};
 }
 
 TraceState ProgramTrace() {

@@ -23,6 +23,8 @@ extern StrokePoint LastStrokePoint;
 // The base pen width of a stroke. Nothing assigns it: 0 for the whole run (kStrokeCoreWidth).
 extern const std::int32_t StrokeWidth;
 extern std::unique_ptr<SharedList<StrokePoint>> StrokePointList;
+// The history's step the stroke in progress makes, press to release; 0 before its first move.
+extern std::uint64_t StrokeStep;
 
 // The drag anchors, one array; titles 4 and 5 share the last one (see DragAnchorOfSlot).
 extern std::array<DragAnchor, 4> DragAnchors;
