@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <cstring>
 
+#include "render/placard_project.h"
+
 namespace marevisk {
 
 namespace {
@@ -43,6 +45,55 @@ QString ErrorWords(const Failure& failure) {
             return Words::tr("已取消");
     }
     return Words::tr("图片数据已损坏，无法解码");
+}
+
+QString ProjectWords(ProjectProblem problem) {
+    switch (problem) {
+        case ProjectProblem::kNone:
+            return {};
+        case ProjectProblem::kNotAZip:
+            return Words::tr("这不是举牌图工程文件（不是 zip 文件）");
+        case ProjectProblem::kDamaged:
+            return Words::tr("工程文件已损坏或不完整");
+        case ProjectProblem::kNotAProject:
+            return Words::tr("这个 zip 文件不是举牌图工程");
+        case ProjectProblem::kTooManyEntries:
+            return Words::tr("工程文件里的条目过多");
+        case ProjectProblem::kUnsafeName:
+            return Words::tr("工程文件里有不安全的条目名（含“..”或绝对路径）");
+        case ProjectProblem::kEntryTooLarge:
+            return Words::tr("工程文件里的条目声明的大小过大");
+        case ProjectProblem::kWrongSize:
+            return Words::tr("工程文件里的条目大小与声明的不符");
+        case ProjectProblem::kUnsupported:
+            return Words::tr("工程文件里的条目已加密或使用了不支持的压缩方式");
+        case ProjectProblem::kNoPlacard:
+            return Words::tr("工程文件里没有 placard.json");
+        case ProjectProblem::kNoBackground:
+            return Words::tr("工程文件里缺少背景图片");
+        case ProjectProblem::kNotJson:
+            return Words::tr("placard.json 不是有效的 JSON");
+        case ProjectProblem::kTooLarge:
+            return Words::tr("placard.json 过大");
+        case ProjectProblem::kNotAPlacard:
+            return Words::tr("placard.json 不是举牌图");
+        case ProjectProblem::kNewerVersion:
+            return Words::tr("这个工程由更新版本的程序保存，请升级程序后再打开");
+        case ProjectProblem::kMissingField:
+            return Words::tr("placard.json 缺少必需的字段");
+        case ProjectProblem::kWrongType:
+            return Words::tr("placard.json 中有类型错误的字段");
+        case ProjectProblem::kOutOfRange:
+            return Words::tr("placard.json 中有超出范围的值");
+        case ProjectProblem::kTooMuchDrawing:
+            return Words::tr("工程里的涂鸦记录过多");
+    }
+    return Words::tr("工程文件已损坏或不完整");
+}
+
+QString ProjectWords(const OpenedProject& opened) {
+    if (opened.problem != ProjectProblem::kNone) return ProjectWords(opened.problem);
+    return Words::tr("工程的背景图片无法使用：%1").arg(ErrorWords(opened.picture));
 }
 
 }  // namespace marevisk

@@ -3,10 +3,18 @@
 #include <QString>
 
 #include "core/io/failure.h"
+#include "core/project/project_problem.h"
 
 namespace marevisk {
 
+struct OpenedProject;
+
 // A sentence (translatable) saying what went wrong; the system's own text for kSystem.
 QString ErrorWords(const Failure& failure);
+
+// A sentence (translatable) saying why a project file was not read.
+QString ProjectWords(ProjectProblem problem);
+// Why an opened project cannot be used: its problem, or why its background picture failed.
+QString ProjectWords(const OpenedProject& opened);
 
 }  // namespace marevisk
