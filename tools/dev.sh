@@ -20,6 +20,7 @@ packages=(
   clang libclang-rt-dev clang-format         # fuzzers, code layout
   valgrind                                   # leak check of a whole run
   desktop-file-utils appstream man-db        # checks of the installed tree
+  shared-mime-info libglib2.0-bin            # the project file type as desktops see it
   dpkg-dev file lintian                      # the Debian package: shlibdeps, its checks
   imagemagick netpbm python3-pil libjpeg-turbo-progs  # tests/fixtures/files/make_classic.sh
 )

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build folder into an empty folder and checks it: the
-# program, menu entry and icon inside at /usr, dependencies computed from the program plus the
-# fonts and libheif, and no error from lintian (its warnings are printed).
+# program, menu entry, icon and type of project files inside at /usr (the type as a package for
+# the shared MIME database, which Debian's trigger builds, never as a built database of its own),
+# dependencies computed from the program plus the fonts and libheif, and no error from lintian
+# (its warnings are printed).
 # Usage: check_package.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -21,9 +23,13 @@ contents=$(dpkg-deb -c "$deb")
 for f in ./usr/bin/marevisk ./usr/share/applications/org.marevisk.Marevisk.desktop \
   ./usr/share/icons/hicolor/48x48/apps/org.marevisk.Marevisk.png \
   ./usr/share/metainfo/org.marevisk.Marevisk.metainfo.xml \
+  ./usr/share/mime/packages/org.marevisk.Marevisk.xml \
   ./usr/share/man/man1/marevisk.1.gz ./usr/share/doc/marevisk/copyright; do
   grep -q " $f\$" <<<"$contents" || fail "package lacks $f"
 done
+built=$(grep -oE '\./usr/share/(mime/.*[^/]|applications/mimeinfo\.cache)$' <<<"$contents" |
+  grep -v '^\./usr/share/mime/packages/') || true
+[ -z "$built" ] || fail "package holds files of the desktop's own databases:" $built
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
