@@ -147,14 +147,17 @@ bool IsTitleSetting(const std::string& name) {
 }
 
 bool IsPlacardSetting(const std::string& name) {
-    return name == "background" || name == "sheet" || name == "size" || name == "quality" ||
-           name == "out";
+    return name == "project" || name == "background" || name == "sheet" || name == "size" ||
+           name == "quality" || name == "out";
 }
 
 // The whole-placard settings.
 ArgumentProblem ApplyPlacardSetting(const std::string& name, const std::string& value,
                                     RenderRequest& request) {
-    if (name == "background") {
+    if (name == "project") {
+        if (value.empty()) return ArgumentProblem::kBadValue;
+        request.project = value;
+    } else if (name == "background") {
         if (value.empty()) return ArgumentProblem::kBadValue;
         request.background = value;
     } else if (name == "sheet") {

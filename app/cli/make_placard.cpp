@@ -17,6 +17,7 @@
 #include "render/error_words.h"
 #include "render/log_font.h"
 #include "render/placard_encode.h"
+#include "render/placard_project.h"
 #include "render/placard_render.h"
 #include "render/preview_photo.h"
 #include "render/title_look.h"
@@ -39,6 +40,9 @@ TextEffect EffectOf(TitleEffect effect) {
 }
 
 constexpr int kPlacardW = 222, kPlacardH = 389;  // the save button's picture
+
+// Projects kept open at once: enough for a batch that goes round a few of them.
+constexpr std::size_t kKeptProjects = 8;
 
 // The view `request` asks for: the preview squeezed to 222 x 389, the full-quality export, or
 // the full-quality crop stretched to an exact size.
@@ -94,19 +98,20 @@ Argb CanvasColour() {
 
 PlacardMaker::PlacardMaker() : colour_(CanvasColour()) {}
 
-std::shared_ptr<const BackgroundPicture> PlacardMaker::background(const std::string& path,
+std::shared_ptr<const BackgroundPicture> PlacardMaker::background(const std::string& path, int w,
+                                                                  int h, Argb colour,
                                                                   QString& why) {
-    if (last_ && path == last_path_) return last_;
+    if (last_ && path == last_path_ && w == last_w_ && h == last_h_ && colour == last_colour_)
+        return last_;
     std::shared_ptr<const BackgroundPicture> picture;
     Failure failure;
     if (path.empty()) {
-        picture = BasePhotoBackground(kCanvasWidth, kCanvasHeight, colour_);
+        picture = BasePhotoBackground(w, h, colour);
         if (!picture) failure = ErrorCode::kEmpty;
     } else {
         std::string bytes = ReadWholeFile(path, &failure);
         if (!bytes.empty()) {
-            MadeBackground made =
-                MakeBackgroundPicture(std::move(bytes), kCanvasWidth, kCanvasHeight, colour_);
+            MadeBackground made = MakeBackgroundPicture(std::move(bytes), w, h, colour);
             picture = std::move(made.picture);
             failure = made.failure;
         } else if (!failure.failed()) {
@@ -119,15 +124,63 @@ std::shared_ptr<const BackgroundPicture> PlacardMaker::background(const std::str
         return nullptr;
     }
     last_path_ = path;
+    last_w_ = w, last_h_ = h, last_colour_ = colour;
     last_ = picture;
     return picture;
 }
 
+std::shared_ptr<const Placard> PlacardMaker::project(const std::string& path, QString& why) {
+    for (auto it = projects_.begin(); it != projects_.end(); ++it) {
+        if (it->path != path) continue;
+        OpenedFile kept = std::move(*it);
+        projects_.erase(it);
+        why = kept.why;
+        projects_.push_front(std::move(kept));
+        return projects_.front().placard;
+    }
+    OpenedFile file{path, nullptr, {}};
+    Failure failure;
+    const std::string bytes = ReadWholeFile(path, &failure);
+    QString reason;
+    if (failure.failed()) {
+        reason = ErrorWords(failure);
+    } else {
+        const OpenedProject opened = OpenProject(bytes);
+        file.placard = opened.placard;
+        if (!opened.ok()) reason = ProjectWords(opened);
+    }
+    if (!file.placard)
+        file.why = QCoreApplication::translate("CommandLine", "无法打开工程“%1”：%2")
+                       .arg(QString::fromStdString(path), reason);
+    why = file.why;
+    projects_.push_front(std::move(file));
+    if (projects_.size() > kKeptProjects) projects_.pop_back();
+    return projects_.front().placard;
+}
+
 std::shared_ptr<const Placard> PlacardMaker::make(const RenderRequest& request, QString& why) {
-    const auto picture = background(request.background, why);
-    if (!picture) return nullptr;
     const TitleLayout& layout = TitleFonts();
-    Placard p = FormPlacard(colour_, picture, layout);
+    // From the form every title takes the request's settings or their defaults; from a project
+    // only the settings given change it.
+    const bool form = request.project.empty();
+    Placard p;
+    if (form) {
+        const auto picture =
+            background(request.background, kCanvasWidth, kCanvasHeight, colour_, why);
+        if (!picture) return nullptr;
+        p = FormPlacard(colour_, picture, layout);
+    } else {
+        const auto saved = project(request.project, why);
+        if (!saved) return nullptr;
+        p = *saved;
+        if (!request.background.empty()) {
+            const auto picture = background(request.background, p.canvas_width, p.canvas_height,
+                                            p.canvas_colour, why);
+            if (!picture) return nullptr;
+            // As the picture button puts one in: what was drawn is gone, the sheet is its own.
+            p = SetBackground(std::move(p), picture, layout);
+        }
+    }
     if (request.sheet) {
         const auto& c = *request.sheet;
         p = SetSheet(
@@ -137,30 +190,42 @@ std::shared_ptr<const Placard> PlacardMaker::make(const RenderRequest& request, 
     }
     for (int k = 1; k <= kTitleCount; ++k) {
         const TitleRequest& t = request.titles[std::size_t(k - 1)];
-        p = SetTitleText(std::move(p), k, t.text.value_or(std::string()), layout);
-        const std::uint32_t rgb = t.rgb.value_or(0);
-        p = SetTitleColour(std::move(p), k,
-                           Colour(((rgb & 0xff) << 16) | (rgb & 0xff00) | ((rgb >> 16) & 0xff)),
-                           layout);
-        LogFont font = FormTitleFont();
-        if (t.font) {
-            FontRecord record;
-            record.name = t.font->face;
-            record.size = t.font->points;
-            record.bold = t.font->bold, record.italic = t.font->italic;
-            record.underline = t.font->underline, record.strikeout = t.font->strikeout;
-            font = LogFontFromRecord(record, ScreenPixelsPerInch());
+        if (form || t.text)
+            p = SetTitleText(std::move(p), k, t.text.value_or(std::string()), layout);
+        if (form || t.rgb) {
+            const std::uint32_t rgb = t.rgb.value_or(0);
+            p = SetTitleColour(std::move(p), k,
+                               Colour(((rgb & 0xff) << 16) | (rgb & 0xff00) | ((rgb >> 16) & 0xff)),
+                               layout);
         }
-        p = SetTitleFont(std::move(p), k, font, layout);
+        if (form || t.font) {
+            LogFont font = FormTitleFont();
+            if (t.font) {
+                FontRecord record;
+                record.name = t.font->face;
+                record.size = t.font->points;
+                record.bold = t.font->bold, record.italic = t.font->italic;
+                record.underline = t.font->underline, record.strikeout = t.font->strikeout;
+                font = LogFontFromRecord(record, ScreenPixelsPerInch());
+            }
+            p = SetTitleFont(std::move(p), k, font, layout);
+        }
         if (t.at) {
             p = SetTitleLeft(std::move(p), k, (*t.at)[0], layout);
             p = SetTitleTop(std::move(p), k, (*t.at)[1], layout);
         }
-        p = SetTitleEffect(std::move(p), k, EffectOf(t.effect), layout);
-        // Titles 1 to 3 are on the form; 4 and 5 come when given.
-        p = ShowTitle(std::move(p), k, k <= 3 || t.text.has_value(), layout);
+        if (form || t.effect)
+            p = SetTitleEffect(std::move(p), k, EffectOf(t.effect.value_or(TitleEffect::kNone)),
+                               layout);
+        if (form) {
+            // Titles 1 to 3 are on the form; 4 and 5 come when given.
+            p = ShowTitle(std::move(p), k, k <= 3 || t.text.has_value(), layout);
+        } else if (t.text) {
+            // A title given its text shows, as one added in the window does with its row.
+            p = ShowTitleRow(ShowTitle(std::move(p), k, true, layout), k);
+        }
         // As the title menu puts it there: it stays where it starts if that is on the sheet.
-        if (t.on_sheet) p = PutTitleOnSheet(std::move(p), k, true, layout);
+        if (t.on_sheet) p = PutTitleOnSheet(std::move(p), k, *t.on_sheet, layout);
     }
     return std::make_shared<const Placard>(std::move(p));
 }

@@ -1,8 +1,10 @@
 // Makes the placards of the command line: each request becomes a placard document, built by the
-// same edits a person's actions make in the window, and is rendered through the same renderer
-// as the window's exports, on any thread. No window is involved.
+// same edits a person's actions make in the window (from the form, or from a project as it was
+// saved), and is rendered through the same renderer as the window's exports, on any thread. No
+// window is involved.
 #pragma once
 #include <QString>
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -20,16 +22,31 @@ class PlacardMaker {
     PlacardMaker();
 
     // The placard `request` describes, or null with `why` in the program's words when it cannot
-    // be made (an unreadable picture).
+    // be made (an unreadable picture, a project refused). With a project, only what the request
+    // sets is changed; without one, every title is as the request says or its defaults.
     std::shared_ptr<const Placard> make(const RenderRequest& request, QString& why);
 
   private:
-    std::shared_ptr<const BackgroundPicture> background(const std::string& path, QString& why);
+    // `path` (the base photograph when empty) fitted into a canvas of w x h and `colour`.
+    std::shared_ptr<const BackgroundPicture> background(const std::string& path, int w, int h,
+                                                        Argb colour, QString& why);
+    // The placard the project file at `path` holds.
+    std::shared_ptr<const Placard> project(const std::string& path, QString& why);
 
     Argb colour_;
     // The last picture read, for the next request over the same file (a batch's rows).
     std::string last_path_;
+    int last_w_ = 0, last_h_ = 0;
+    Argb last_colour_ = 0;
     std::shared_ptr<const BackgroundPicture> last_;
+    // The projects opened lately, the latest first, refused ones with why: a batch's rows over a
+    // few projects read and decode each once, and report a bad one without reading it again.
+    struct OpenedFile {
+        std::string path;
+        std::shared_ptr<const Placard> placard;
+        QString why;
+    };
+    std::deque<OpenedFile> projects_;
 };
 
 // What the placards of one batch share, from one to the next: the picture decoded at the

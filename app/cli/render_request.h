@@ -1,5 +1,7 @@
-// What one placard made from the command line is made of: the picture, the five titles, the
-// sheet, the size and the output. Plain data; the command line fills it, the renderer reads it.
+// What one placard made from the command line is made of: the project it starts from, the
+// picture, the five titles, the sheet, the size and the output. Plain data; the command line
+// fills it, the renderer reads it. A setting left unset keeps what the project has; without a
+// project it takes the default written beside it.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -23,15 +25,16 @@ struct TitleRequest {
     std::optional<std::uint32_t> rgb;      // 0xRRGGBB; unset: black
     std::optional<TitleFont> font;         // unset: the form's title font
     std::optional<std::array<int, 2>> at;  // canvas pixels; unset: the form's place
-    bool on_sheet = false;
-    TitleEffect effect = TitleEffect::kNone;
+    std::optional<bool> on_sheet;          // unset: level text
+    std::optional<TitleEffect> effect;     // unset: none
 };
 
 enum class SizeMode : std::uint8_t { kFull, kPlacard, kExact };
 enum class OutputKind : std::uint8_t { kPng, kJpeg, kBmp };
 
 struct RenderRequest {
-    std::string background;  // a picture file; empty: the base photograph
+    std::string project;     // a project file to start from; empty: the window's form
+    std::string background;  // a picture file; empty: the project's picture, or the base photograph
     std::array<TitleRequest, kTitleCount> titles;
     std::optional<std::array<double, 8>> sheet;  // x1,y1 ... x4,y4 in canvas pixels
     SizeMode size = SizeMode::kFull;

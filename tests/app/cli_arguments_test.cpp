@@ -55,8 +55,8 @@ TEST(CommandLineTest, AFullCommandFillsTheRequest) {
     EXPECT_TRUE(r.titles[0].font->bold && r.titles[0].font->italic);
     EXPECT_FALSE(r.titles[0].font->underline);
     EXPECT_EQ(r.titles[0].at, (std::array<int, 2>{10, -5}));
-    EXPECT_TRUE(r.titles[1].on_sheet);
-    EXPECT_FALSE(r.titles[0].on_sheet);
+    EXPECT_EQ(r.titles[1].on_sheet, true);
+    EXPECT_EQ(r.titles[0].on_sheet, std::nullopt) << "not given: as the placard has it";
     EXPECT_EQ(r.titles[2].effect, TitleEffect::kOutline);
     EXPECT_EQ(r.sheet->at(6), 7.5);
     EXPECT_EQ(r.size, SizeMode::kExact);
