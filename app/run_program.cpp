@@ -1,6 +1,7 @@
 #include "app/run_program.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <cstdio>
 #include <memory>
 
@@ -9,6 +10,8 @@
 #include "core/exit_routine.h"
 #include "render/font_mapping.h"
 #include "ui/controls/window.h"
+#include "ui/files/project_files.h"
+#include "ui/views/placard_editor.h"
 #include "ui/window/main_window.h"
 #include "ui/window/program_state.h"
 
@@ -31,9 +34,15 @@ void OnToolkitMessage(QtMsgType type, const QMessageLogContext&, const QString& 
     }
 }
 
+// The file the program was started with, opened as the picture dialog would, as where its
+// history begins.
+void OpenAtStart(const QString& file) {
+    if (OpenPlacardFile(file)) ThePlacard().history().clear();
+}
+
 }  // namespace
 
-int RunProgram() {
+int RunProgram(const char* file) {
     // The toolkit wants a command line; the program itself takes none.
     static int argc = 1;
     static char name[] = "marevisk";
@@ -53,6 +62,7 @@ int RunProgram() {
     RegisterExitRoutine(ReleaseProgramState);
     {
         std::unique_ptr<Window> window = ShowMainWindow();
+        if (file) OpenAtStart(QFileInfo(QString::fromLocal8Bit(file)).absoluteFilePath());
         QApplication::exec();
     }  // closing destroyed the window with its controls and timers
     RunExitRoutine();

@@ -4,11 +4,6 @@
 <context>
     <name>BackgroundImport</name>
     <message>
-        <source>JPG图片|*.jpg|JPEG图片|*.jpeg|GIF图片|*.gif|BMP位图|*.bmp|PNG图片|*.png|WebP图片|*.webp|HEIC/AVIF图片|*.heic;*.heif;*.avif|所有支持的图片|*.jpg;*.jpeg;*.gif;*.bmp;*.png;*.webp;*.heic;*.heif;*.avif;*.ico;*.cur;*.pcx|所有文件|*</source>
-        <extracomment>Pairs of a name and its patterns, separated by &apos;|&apos;; translate the names only.</extracomment>
-        <translation>JPG pictures|*.jpg|JPEG pictures|*.jpeg|GIF pictures|*.gif|BMP bitmaps|*.bmp|PNG pictures|*.png|WebP pictures|*.webp|HEIC/AVIF pictures|*.heic;*.heif;*.avif|All supported pictures|*.jpg;*.jpeg;*.gif;*.bmp;*.png;*.webp;*.heic;*.heif;*.avif;*.ico;*.cur;*.pcx|All files|*</translation>
-    </message>
-    <message>
         <source>选择自己喜欢的图片~</source>
         <translation>Choose a picture you like</translation>
     </message>
@@ -17,6 +12,30 @@
 %2</source>
         <translation>Cannot use the picture “%1”:
 %2</translation>
+    </message>
+    <message>
+        <source>JPG图片|*.jpg|JPEG图片|*.jpeg|GIF图片|*.gif|BMP位图|*.bmp|PNG图片|*.png|WebP图片|*.webp|HEIC/AVIF图片|*.heic;*.heif;*.avif|举牌图工程|*.marevisk|所有支持的文件|*.jpg;*.jpeg;*.gif;*.bmp;*.png;*.webp;*.heic;*.heif;*.avif;*.ico;*.cur;*.pcx;*.marevisk|所有文件|*</source>
+        <extracomment>Pairs of a name and its patterns, separated by &apos;|&apos;; translate the names only.</extracomment>
+        <translation>JPG pictures|*.jpg|JPEG pictures|*.jpeg|GIF pictures|*.gif|BMP bitmaps|*.bmp|PNG pictures|*.png|WebP pictures|*.webp|HEIC/AVIF pictures|*.heic;*.heif;*.avif|Placard project|*.marevisk|All supported files|*.jpg;*.jpeg;*.gif;*.bmp;*.png;*.webp;*.heic;*.heif;*.avif;*.ico;*.cur;*.pcx;*.marevisk|All files|*</translation>
+    </message>
+</context>
+<context>
+    <name>CloseQuestion</name>
+    <message>
+        <source>举牌图还没有保存为工程，要保存吗？</source>
+        <translation>The placard has not been saved as a project. Save it?</translation>
+    </message>
+    <message>
+        <source>保存(&amp;S)</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>不保存(&amp;N)</source>
+        <translation>Do&amp;n&apos;t save</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
@@ -177,17 +196,26 @@ render makes a placard without a window, from the titles, fonts, colours and bac
 </translation>
     </message>
     <message>
+        <source>无法创建文件夹“%1”：%2</source>
+        <translation>Cannot create the folder “%1”: %2</translation>
+    </message>
+    <message>
         <source>用法：marevisk render [选项] -o 输出文件
+      marevisk render --project 工程.marevisk [选项] -o 输出文件
       marevisk render --batch 表格.csv [选项] --out-dir 文件夹
 
   -o 文件               输出文件；格式由扩展名决定（.png、.jpg/.jpeg、.bmp），
                         “-” 把 PNG 写到标准输出
-  --background 文件     背景图片（程序能读的任何图片；默认为自带照片）
+  --project 文件        从窗口保存的工程（.marevisk）开始：其他选项只改变
+                        它们给出的部分，其余保持工程中的样子
+  --background 文件     背景图片（程序能读的任何图片；默认为工程中的图片，
+                        没有工程时为自带照片）
   --title N=文字        第 N 个标题（1 到 5）的文字；未给出的标题不画
+                        （有工程时保持工程中的）
   --colour N=颜色       #RRGGBB，或调色板中的颜色名（红色、red……）
   --font N=&quot;字体,字号[,bold][,italic][,underline][,strikeout]&quot;
   --at N=X,Y            标题左上角在画板上的位置（像素；默认为窗口中的位置）
-  --on-sheet N          把第 N 个标题贴在纸上
+  --on-sheet N[=0]      把第 N 个标题贴在纸上（=0：从纸上取下）
   --effect N=效果       outline、shadow 或 emboss
   --sheet X1,Y1,…,X4,Y4 纸面的四个角（左上、右上、右下、左下；默认自动寻找）
   --size 尺寸           placard（222×389）、full（图片原有清晰度，默认）或 宽x高
@@ -195,8 +223,9 @@ render makes a placard without a window, from the titles, fonts, colours and bac
 
 批量：
   --batch 表格.csv      每行一张图；第一行是列名：out、title1…title5，
-                        以及 colour2、font1、at3、on-sheet1、effect4、background……
-                        命令行上的选项是每一行的默认值
+                        以及 colour2、font1、at3、on-sheet1、effect4、background、
+                        project……；命令行上的选项是每一行的默认值，
+                        project 列让这一行从该工程开始
   --out-dir 文件夹      输出文件所在的文件夹
   --overwrite           替换已有的文件（默认不替换）
   --jobs N              同时渲染的数量（默认每个处理器核心一个）
@@ -204,16 +233,21 @@ render makes a placard without a window, from the titles, fonts, colours and bac
 退出状态：0 成功；1 有图片未能制作；2 命令行有误。
 </source>
         <translation>Usage: marevisk render [options] -o OUTPUT
+       marevisk render --project PROJECT.marevisk [options] -o OUTPUT
        marevisk render --batch TABLE.csv [options] --out-dir FOLDER
 
   -o FILE               the output; its extension gives the format (.png, .jpg/.jpeg, .bmp);
                         &quot;-&quot; writes PNG to standard output
-  --background FILE     the background picture (any kind the program reads; default: the base photograph)
+  --project FILE        start from a project saved by the window (.marevisk): the other options
+                        change only what they name, the rest stays as the project has it
+  --background FILE     the background picture (any kind the program reads; default: the
+                        project&apos;s picture, or without a project the base photograph)
   --title N=TEXT        the text of title N (1 to 5); titles not given draw nothing
+                        (with a project, they stay as it has them)
   --colour N=COLOUR     #RRGGBB, or a colour name of the palette (red, 红色, ...)
   --font N=&quot;FACE,SIZE[,bold][,italic][,underline][,strikeout]&quot;
   --at N=X,Y            the title&apos;s top-left corner on the canvas (pixels; default: its place in the window)
-  --on-sheet N          lay title N on the held sheet
+  --on-sheet N[=0]      lay title N on the held sheet (=0: take it off the sheet)
   --effect N=EFFECT     outline, shadow or emboss
   --sheet X1,Y1,...,X4,Y4  the sheet&apos;s corners (top-left, top-right, bottom-right, bottom-left;
                         default: found automatically)
@@ -222,8 +256,9 @@ render makes a placard without a window, from the titles, fonts, colours and bac
 
 Batches:
   --batch TABLE.csv     one placard per row; the first row names the columns: out, title1...title5,
-                        and colour2, font1, at3, on-sheet1, effect4, background, ...
-                        options on the command line are the defaults of every row
+                        and colour2, font1, at3, on-sheet1, effect4, background,
+                        project, ...; options on the command line are the defaults of every row,
+                        and a row&apos;s project column starts that row from that project
   --out-dir FOLDER      where the outputs go
   --overwrite           replace existing files (by default they are kept)
   --jobs N              placards made at once (default: one per processor core)
@@ -232,8 +267,8 @@ Exit status: 0 done; 1 a placard could not be made; 2 a wrong command line.
 </translation>
     </message>
     <message>
-        <source>无法创建文件夹“%1”：%2</source>
-        <translation>Cannot create the folder “%1”: %2</translation>
+        <source>无法打开工程“%1”：%2</source>
+        <translation>Cannot open the project “%1”: %2</translation>
     </message>
 </context>
 <context>
@@ -277,6 +312,82 @@ Exit status: 0 done; 1 a placard could not be made; 2 a wrong command line.
     <message>
         <source>已取消</source>
         <translation>Cancelled</translation>
+    </message>
+    <message>
+        <source>这不是举牌图工程文件（不是 zip 文件）</source>
+        <translation>This is not a placard project (it is not a zip file)</translation>
+    </message>
+    <message>
+        <source>工程文件已损坏或不完整</source>
+        <translation>The project file is damaged or incomplete</translation>
+    </message>
+    <message>
+        <source>这个 zip 文件不是举牌图工程</source>
+        <translation>This zip file is not a placard project</translation>
+    </message>
+    <message>
+        <source>工程文件里的条目过多</source>
+        <translation>The project file has too many entries</translation>
+    </message>
+    <message>
+        <source>工程文件里有不安全的条目名（含“..”或绝对路径）</source>
+        <translation>The project file has an unsafe entry name (with “..” or an absolute path)</translation>
+    </message>
+    <message>
+        <source>工程文件里的条目声明的大小过大</source>
+        <translation>An entry of the project file declares too large a size</translation>
+    </message>
+    <message>
+        <source>工程文件里的条目大小与声明的不符</source>
+        <translation>An entry of the project file does not have the size it declares</translation>
+    </message>
+    <message>
+        <source>工程文件里的条目已加密或使用了不支持的压缩方式</source>
+        <translation>An entry of the project file is encrypted or compressed in an unsupported way</translation>
+    </message>
+    <message>
+        <source>工程文件里没有 placard.json</source>
+        <translation>The project file has no placard.json</translation>
+    </message>
+    <message>
+        <source>工程文件里缺少背景图片</source>
+        <translation>The project file lacks its background picture</translation>
+    </message>
+    <message>
+        <source>placard.json 不是有效的 JSON</source>
+        <translation>placard.json is not valid JSON</translation>
+    </message>
+    <message>
+        <source>placard.json 过大</source>
+        <translation>placard.json is too large</translation>
+    </message>
+    <message>
+        <source>placard.json 不是举牌图</source>
+        <translation>placard.json is not a placard</translation>
+    </message>
+    <message>
+        <source>这个工程由更新版本的程序保存，请升级程序后再打开</source>
+        <translation>This project was saved by a newer version of the program; update the program to open it</translation>
+    </message>
+    <message>
+        <source>placard.json 缺少必需的字段</source>
+        <translation>placard.json lacks a required field</translation>
+    </message>
+    <message>
+        <source>placard.json 中有类型错误的字段</source>
+        <translation>placard.json has a field of the wrong type</translation>
+    </message>
+    <message>
+        <source>placard.json 中有超出范围的值</source>
+        <translation>placard.json has a value out of range</translation>
+    </message>
+    <message>
+        <source>工程里的涂鸦记录过多</source>
+        <translation>The project has too long a drawing record</translation>
+    </message>
+    <message>
+        <source>工程的背景图片无法使用：%1</source>
+        <translation>The project&apos;s background picture cannot be used: %1</translation>
     </message>
 </context>
 <context>
@@ -417,6 +528,43 @@ Exit status: 0 done; 1 a placard could not be made; 2 a wrong command line.
     </message>
 </context>
 <context>
+    <name>ProjectFiles</name>
+    <message>
+        <source>无法打开工程“%1”：
+%2</source>
+        <translation>Cannot open the project “%1”:
+%2</translation>
+    </message>
+    <message>
+        <source>工程的画布大小（%1×%2）与预览区（%3×%4）不同</source>
+        <translation>The project&apos;s canvas (%1×%2) differs from the preview (%3×%4)</translation>
+    </message>
+    <message>
+        <source>“%1”已存在。
+要替换它吗？</source>
+        <translation>“%1” already exists.
+Do you want to replace it?</translation>
+    </message>
+    <message>
+        <source>保存举牌图工程</source>
+        <translation>Save the placard project</translation>
+    </message>
+    <message>
+        <source>正在保存“%1”……</source>
+        <translation>Saving “%1”…</translation>
+    </message>
+    <message>
+        <source>无法保存“%1”：
+%2</source>
+        <translation>Cannot save “%1”:
+%2</translation>
+    </message>
+    <message>
+        <source>举牌图的涂鸦记录或图片过大，无法保存为工程</source>
+        <translation>The placard&apos;s drawing record or picture is too large to be saved as a project</translation>
+    </message>
+</context>
+<context>
     <name>SavePlacard</name>
     <message>
         <source>保存举牌图</source>
@@ -439,9 +587,9 @@ Do you want to replace it?</translation>
         <translation>Saving “%1”…</translation>
     </message>
     <message>
-        <source>举牌图 222×389|*.jpg|高清 PNG 图片|*.png|高清 JPEG 图片|*.jpg;*.jpeg</source>
+        <source>举牌图 222×389|*.jpg|高清 PNG 图片|*.png|高清 JPEG 图片|*.jpg;*.jpeg|举牌图工程|*.marevisk</source>
         <extracomment>Pairs of a name and its patterns, separated by &apos;|&apos;; translate the names only.</extracomment>
-        <translation>Placard 222×389|*.jpg|Full-quality PNG picture|*.png|Full-quality JPEG picture|*.jpg;*.jpeg</translation>
+        <translation>Placard 222×389|*.jpg|Full-quality PNG picture|*.png|Full-quality JPEG picture|*.jpg;*.jpeg|Placard project|*.marevisk</translation>
     </message>
 </context>
 <context>

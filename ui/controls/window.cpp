@@ -1,6 +1,7 @@
 #include "ui/controls/window.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -26,12 +27,21 @@ namespace {
 Window* g_window = nullptr;
 
 // The top-level widget: Esc closes it from whichever control has the focus, since no control of
-// the form keeps Esc for itself and the key travels up to here.
+// the form keeps Esc for itself and the key travels up to here. Esc and the close button both
+// ask the close guard first.
 class TopLevel : public QWidget {
   public:
     explicit TopLevel(Qt::WindowFlags flags) : QWidget(nullptr, flags) {}
 
+    std::function<bool()> may_close;
+
   protected:
+    void closeEvent(QCloseEvent* event) override {
+        if (may_close && !may_close())
+            event->ignore();
+        else
+            QWidget::closeEvent(event);
+    }
     void keyPressEvent(QKeyEvent* event) override {
         if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
             close();
@@ -291,6 +301,10 @@ void Window::showCentred() {
     const QRect frame = w->frameGeometry();
     w->move(screen.x() + (screen.width() - frame.width()) / 2,
             screen.y() + (screen.height() - frame.height()) / 2);
+}
+
+void Window::setCloseGuard(std::function<bool()> may_close) {
+    static_cast<TopLevel*>(top_.get())->may_close = std::move(may_close);
 }
 
 void Window::show() {

@@ -2,6 +2,7 @@
 #pragma once
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -30,6 +31,8 @@ class Window {
     QWidget* widget() const { return top_.get(); }
     // Shows the window centred on the primary screen, then raises the created event.
     void show();
+    // Asked before the window closes by Esc, its close button or the desktop; false keeps it open.
+    void setCloseGuard(std::function<bool()> may_close);
 
     QObject* find(const std::string& name) const;
     template <class T>

@@ -10,6 +10,7 @@
 #include "ui/controls/file_dialog_control.h"
 #include "ui/controls/message_box.h"
 #include "ui/controls/window.h"
+#include "ui/files/project_files.h"
 #include "ui/views/placard_editor.h"
 
 namespace marevisk {
@@ -22,16 +23,14 @@ void ImportBackgroundPicture() {
     dialog.filter = QCoreApplication::translate(
         "BackgroundImport",
         "JPG图片|*.jpg|JPEG图片|*.jpeg|GIF图片|*.gif|BMP位图|*.bmp|PNG图片|*.png|WebP图片|*.webp|"
-        "HEIC/AVIF图片|*.heic;*.heif;*.avif|"
-        "所有支持的图片|*.jpg;*.jpeg;*.gif;*.bmp;*.png;*.webp;*.heic;*.heif;*.avif;*.ico;*.cur;*."
-        "pcx|"
+        "HEIC/AVIF图片|*.heic;*.heif;*.avif|举牌图工程|*.marevisk|"
+        "所有支持的文件|*.jpg;*.jpeg;*.gif;*.bmp;*.png;*.webp;*.heic;*.heif;*.avif;*.ico;*.cur;*."
+        "pcx;*.marevisk|"
         "所有文件|*");
     dialog.title = QCoreApplication::translate("BackgroundImport", "选择自己喜欢的图片~");
     if (!dialog.open(TheWindow().widget())) return;
 
-    Failure why;
-    const std::string bytes = ReadWholeFile(dialog.fileName.toStdString(), &why);
-    UseBackgroundPicture(bytes, why, QFileInfo(dialog.fileName).fileName());
+    OpenPlacardFile(dialog.fileName);
 }
 
 bool UseBackgroundPicture(const std::string& bytes, Failure read, const QString& name) {

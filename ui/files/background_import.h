@@ -7,8 +7,9 @@
 
 namespace marevisk {
 
-// Asks for a file, reads it and gives it to the preview. A file that cannot be read or shown
-// leaves the preview as it was and says why.
+// Asks for a file, reads it and gives it to the preview; a placard project is opened instead
+// (project_files.h). A file that cannot be read or shown leaves the preview as it was and says
+// why.
 void ImportBackgroundPicture();
 
 // Gives picture bytes obtained elsewhere (pasted, dropped) to the preview as the import button

@@ -15,12 +15,14 @@
 #include "codecs/picture_format.h"
 #include "core/io/whole_file.h"
 #include "render/error_words.h"
+#include "render/placard_project.h"
 #include "render/placard_render.h"
 #include "ui/controls/canvas.h"
 #include "ui/controls/message_box.h"
 #include "ui/controls/window.h"
 #include "ui/controls/work_with_progress.h"
 #include "ui/files/background_import.h"
+#include "ui/files/project_files.h"
 #include "ui/views/placard_editor.h"
 
 namespace marevisk {
@@ -42,7 +44,7 @@ bool OffersPicture(const QMimeData& data) {
     return false;
 }
 
-// The local picture file a drop names, if it names exactly one.
+// The local file a drop or a copied file names, if it names exactly one.
 QString DroppedFile(const QMimeData& data) {
     if (!data.hasUrls() || data.urls().size() != 1) return {};
     const QUrl url = data.urls().first();
@@ -89,7 +91,12 @@ class PictureTransfer : public QObject {
         if (!widget || widget->window() != window_ || !key->matches(QKeySequence::Paste))
             return false;
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-        if (!data || !OffersPicture(*data)) return false;  // text pastes as before
+        if (!data) return false;
+        // A project file copied in a file manager; its path as text still pastes elsewhere.
+        const QString file = DroppedFile(*data);
+        if (!file.isEmpty() && file.endsWith(QLatin1String(kProjectExtension), Qt::CaseInsensitive))
+            return OpenPlacardFile(file), true;
+        if (!OffersPicture(*data)) return false;  // text pastes as before
         UseBackgroundPicture(OfferedPictureBytes(*data), ErrorCode::kEmpty,
                              QCoreApplication::translate("PictureTransfer", "剪贴板中的图片"));
         return true;
@@ -97,9 +104,7 @@ class PictureTransfer : public QObject {
     void useDropped(const QMimeData& data) {
         const QString file = DroppedFile(data);
         if (!file.isEmpty()) {
-            Failure why;
-            const std::string bytes = ReadWholeFile(file.toStdString(), &why);
-            UseBackgroundPicture(bytes, why, QFileInfo(file).fileName());
+            OpenPlacardFile(file);
             return;
         }
         UseBackgroundPicture(OfferedPictureBytes(data), ErrorCode::kEmpty,

@@ -19,7 +19,8 @@ std::string OfferedPictureBytes(const QMimeData& data);
 
 // Ctrl+V with a picture and no text on the clipboard sets it as the background, as the import
 // button does, wherever the focus is in `window`; any other Ctrl+V goes on as before.
-// Pictures and picture files dropped on `preview` (or its titles) do the same.
+// Pictures and picture files dropped on `preview` (or its titles) do the same. A placard project
+// dropped there, or copied as a file and pasted, is opened (project_files.h).
 void InstallPictureTransfer(QWidget* window, Canvas& preview);
 
 }  // namespace marevisk

@@ -12,6 +12,7 @@
 #include "ui/controls/work_with_progress.h"
 #include "ui/files/capture.h"
 #include "ui/files/placard_export.h"
+#include "ui/files/project_files.h"
 #include "ui/views/placard_editor.h"
 
 namespace marevisk {
@@ -19,15 +20,15 @@ namespace marevisk {
 namespace {
 
 // The state of the preview at the moment of the click, rendered at full quality.
-void SaveFullQuality(const QString& chosen, ExportKind kind, QWidget* preview) {
+bool SaveFullQuality(const QString& chosen, ExportKind kind, QWidget* preview) {
     const QString target = ExportTarget(chosen, kind);
     if (target != chosen && QFileInfo::exists(target) &&
         !AskYesNo(QCoreApplication::translate("SavePlacard", "“%1”已存在。\n要替换它吗？")
                       .arg(QFileInfo(target).fileName()),
                   QCoreApplication::translate("SavePlacard", "保存举牌图")))
-        return;
+        return false;
     // The placard as it is now; the window may change while the picture is made.
-    if (!preview) return;
+    if (!preview) return false;
     const auto placard = std::make_shared<const Placard>(ThePlacard().placard());
     const std::string path = target.toStdString();
     const Failure why =
@@ -37,9 +38,13 @@ void SaveFullQuality(const QString& chosen, ExportKind kind, QWidget* preview) {
                          [placard, kind, path](WorkProgress& progress) {
                              return ExportPlacard(*placard, kind, path, &progress);
                          });
-    if (why.failed())
+    if (why.failed()) {
         ShowWarning(QCoreApplication::translate("SavePlacard", "无法保存“%1”：\n%2")
                         .arg(target, ErrorWords(why)));
+        return false;
+    }
+    if (ThePlacard().placard() == *placard) ThePlacard().markSaved();
+    return true;
 }
 
 }  // namespace
@@ -52,17 +57,20 @@ QString SaveTarget(const QString& chosen) {
 
 namespace {
 
-enum FileType { kPlacardType = 1, kPngType = 2, kJpegType = 3 };
+enum FileType { kPlacardType = 1, kPngType = 2, kJpegType = 3, kProjectType = 4 };
 
-void SaveWithType(int type, QWidget* preview) {
+// True when something was saved.
+bool SaveWithType(int type, QWidget* preview) {
     FileDialogControl& dialog = Control<FileDialogControl>("通用对话框2");
     dialog.mode = FileDialogControl::Mode::Save;
     dialog.title = QCoreApplication::translate("SavePlacard", "保存举牌图");
     //: Pairs of a name and its patterns, separated by '|'; translate the names only.
-    dialog.filter = QCoreApplication::translate(
-        "SavePlacard", "举牌图 222×389|*.jpg|高清 PNG 图片|*.png|高清 JPEG 图片|*.jpg;*.jpeg");
+    dialog.filter = QCoreApplication::translate("SavePlacard",
+                                                "举牌图 222×389|*.jpg|高清 PNG 图片|*.png|高清 "
+                                                "JPEG 图片|*.jpg;*.jpeg|举牌图工程|*.marevisk");
     dialog.filterIndex = type;
-    if (!dialog.open(TheWindow().widget())) return;
+    if (!dialog.open(TheWindow().widget())) return false;
+    if (dialog.chosenFilter == kProjectType) return SaveProjectFileAs(dialog.fileName);
     if (dialog.chosenFilter == kPngType || dialog.chosenFilter == kJpegType)
         return SaveFullQuality(dialog.fileName,
                                dialog.chosenFilter == kPngType ? ExportKind::Png : ExportKind::Jpeg,
@@ -74,13 +82,17 @@ void SaveWithType(int type, QWidget* preview) {
         !AskYesNo(QCoreApplication::translate("SavePlacard", "“%1”已存在。\n要替换它吗？")
                       .arg(QFileInfo(target).fileName()),
                   QCoreApplication::translate("SavePlacard", "保存举牌图")))
-        return;
+        return false;
 
     const std::string bytes = CaptureWindow(preview, kPlacardWidth, kPlacardHeight);
     Failure why;
-    if (!WriteWholeFile(target.toStdString(), bytes, &why))
+    if (!WriteWholeFile(target.toStdString(), bytes, &why)) {
         ShowWarning(QCoreApplication::translate("SavePlacard", "无法保存“%1”：\n%2")
                         .arg(target, ErrorWords(why)));
+        return false;
+    }
+    ThePlacard().markSaved();
+    return true;
 }
 
 }  // namespace
@@ -91,6 +103,10 @@ void SavePlacardPicture(QWidget* preview) {
 
 void SaveFullQualityPlacard(QWidget* preview) {
     SaveWithType(kPngType, preview);
+}
+
+bool SavePlacardProject(QWidget* preview) {
+    return SaveWithType(kProjectType, preview);
 }
 
 }  // namespace marevisk

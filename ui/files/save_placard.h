@@ -14,10 +14,13 @@ inline constexpr int kPlacardHeight = 389;
 QString SaveTarget(const QString& chosen);
 
 // Asks for a name and writes `preview` as it looks; a missing preview writes nothing. The save
-// dialog offers three file types: the 222 x 389 placard above (first, the default), and
-// full-quality PNG and JPEG pictures (placard_export.h).
+// dialog offers four file types: the 222 x 389 placard above (first, the default), full-quality
+// PNG and JPEG pictures (placard_export.h) and the placard project (project_files.h). A picture
+// saved as the placard is counts as saved work (closing asks nothing until the next change).
 void SavePlacardPicture(QWidget* preview);
 // The same dialog with the full-quality PNG type chosen.
 void SaveFullQualityPlacard(QWidget* preview);
+// The same dialog with the project type chosen; true when something was saved.
+bool SavePlacardProject(QWidget* preview);
 
 }  // namespace marevisk

@@ -45,6 +45,13 @@ void PlacardEditor::set(Placard next) {
     emit changed(before);
 }
 
+void PlacardEditor::startFresh(Placard start) {
+    endTyping();
+    history_.clear();
+    set(std::move(start));
+    history_.resetClean();
+}
+
 void PlacardEditor::record(Placard next, Step step) {
     if (next == placard_) return;
     // Pushing runs the step's redo, which sets the placard.

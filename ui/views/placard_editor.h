@@ -4,6 +4,7 @@
 // of it and show what changed. Nothing reads the placard back out of a widget.
 #pragma once
 #include <QObject>
+#include <QString>
 #include <QUndoStack>
 #include <cstdint>
 #include <functional>
@@ -50,6 +51,17 @@ class PlacardEditor : public QObject {
 
     // Sets the placard without a step (the history's own undo and redo, a fresh start).
     void set(Placard next);
+    // Starts over from `start` with an empty history that is never clean (a placard recovered
+    // after a crash was not saved anywhere).
+    void startFresh(Placard start);
+
+    // The project file the placard was last opened from or saved to; empty when none.
+    const QString& projectFile() const { return project_file_; }
+    void setProjectFile(QString file) { project_file_ = std::move(file); }
+    // The placard as it is now has been saved (as a project or as a picture): closing loses
+    // nothing until the next change.
+    void markSaved() { history_.setClean(); }
+    bool saved() const { return history_.isClean(); }
 
   signals:
     // After every change, once the preview's pixels show it.
@@ -67,6 +79,7 @@ class PlacardEditor : public QObject {
     int typing_title_ = 0;  // the title keys were last typed in, 0 after the burst ended
     std::uint64_t typing_burst_ = 0;
     std::int64_t typed_at_ = 0;
+    QString project_file_;
 };
 
 // The placard of the window now built; only while there is one.

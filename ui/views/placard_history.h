@@ -27,6 +27,7 @@ enum class StepKind : std::uint8_t {
     kTrace,
     kBackground,
     kSheetCorners,
+    kOpenProject,
 };
 
 struct Step {

@@ -12,6 +12,7 @@
 #include "ui/drawing/chip_text.h"
 #include "ui/drawing/glow_stroke.h"
 #include "ui/files/background_import.h"
+#include "ui/files/close_question.h"
 #include "ui/files/picture_transfer.h"
 #include "ui/files/placard_shortcuts.h"
 #include "ui/files/save_placard.h"
@@ -180,6 +181,7 @@ void MainWindowCreated() {
     InstallTitleViews(*placard);
     InstallHistoryKeys(TheWindow().widget(), *placard);
     InstallPlacardShortcuts(TheWindow().widget(), PreviewCanvasHandle);
+    TheWindow().setCloseGuard(MayCloseWindow);
     InstallPictureTransfer(TheWindow().widget(), preview);
     InstallTitleMenus();
     Control<EditBox>("编辑框5").setFocus();

@@ -15,6 +15,7 @@
 
 #include "core/document/form.h"
 #include "core/document/placard_edits.h"
+#include "tests/fixtures/zip_maker.h"
 
 namespace marevisk {
 namespace {
@@ -276,38 +277,8 @@ std::string Patched(std::string zip, const std::string& name, Field field, std::
     return zip;
 }
 
-struct Entry {
-    std::string name;
-    std::string data;
-    bool deflate = false;
-};
-
-// A zip of `entries` in order, made by libzip as any zip tool would.
-std::string Zip(const std::vector<Entry>& entries) {
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* memory = zip_source_buffer_create(nullptr, 0, 0, &error);
-    zip_t* zip = zip_open_from_source(memory, ZIP_TRUNCATE, &error);
-    EXPECT_NE(zip, nullptr);
-    zip_source_keep(memory);
-    for (const Entry& e : entries) {
-        zip_source_t* data = zip_source_buffer(zip, e.data.data(), e.data.size(), 0);
-        const zip_int64_t i = zip_file_add(zip, e.name.c_str(), data, 0);
-        EXPECT_GE(i, 0) << e.name;
-        zip_set_file_compression(zip, zip_uint64_t(i), e.deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE,
-                                 0);
-    }
-    EXPECT_EQ(zip_close(zip), 0);
-    zip_source_open(memory);
-    zip_source_seek(memory, 0, SEEK_END);
-    std::string out(std::size_t(zip_source_tell(memory)), '\0');
-    zip_source_seek(memory, 0, SEEK_SET);
-    zip_source_read(memory, out.data(), out.size());
-    zip_source_close(memory);
-    zip_source_free(memory);
-    zip_error_fini(&error);
-    return out;
-}
+using Entry = testing::ZipEntry;
+using testing::Zip;
 
 const Entry kMime{"mimetype", std::string(kProjectMimeType)};
 

@@ -17,7 +17,7 @@ namespace marevisk::testing {
 namespace {
 
 const QStringList kTypes = {"举牌图 222×389 (*.jpg)", "高清 PNG 图片 (*.png)",
-                            "高清 JPEG 图片 (*.jpg *.jpeg)"};
+                            "高清 JPEG 图片 (*.jpg *.jpeg)", "举牌图工程 (*.marevisk)"};
 
 class ExportTest : public FilesTest {
   protected:

@@ -231,8 +231,9 @@ TEST_P(LanguageTest, ThePictureDialogAndTheRefusalSpeakTheLanguage) {
                               "*.png",
                               "*.webp",
                               "*.heic *.heif *.avif",
+                              "*.marevisk",
                               "*.jpg *.jpeg *.gif *.bmp *.png *.webp *.heic *.heif *.avif *.ico "
-                              "*.cur *.pcx",
+                              "*.cur *.pcx *.marevisk",
                               "*"};
     const Words names[] = {
         {"JPG图片", "JPG pictures"},
@@ -242,11 +243,12 @@ TEST_P(LanguageTest, ThePictureDialogAndTheRefusalSpeakTheLanguage) {
         {"PNG图片", "PNG pictures"},
         {"WebP图片", "WebP pictures"},
         {"HEIC/AVIF图片", "HEIC/AVIF pictures"},
-        {"所有支持的图片", "All supported pictures"},
+        {"举牌图工程", "Placard project"},
+        {"所有支持的文件", "All supported files"},
         {"所有文件", "All files"},
     };
     QStringList expected;
-    for (int i = 0; i < 9; ++i)
+    for (int i = 0; i < 10; ++i)
         expected << QStringLiteral("%1 (%2)").arg(pick(names[i]), QString::fromUtf8(patterns[i]));
     EXPECT_EQ(seen.filters, expected);
     EXPECT_EQ(message,
