@@ -11,6 +11,7 @@
 #include "render/font_mapping.h"
 #include "ui/controls/window.h"
 #include "ui/files/project_files.h"
+#include "ui/files/recovery.h"
 #include "ui/views/placard_editor.h"
 #include "ui/window/main_window.h"
 #include "ui/window/program_state.h"
@@ -62,7 +63,13 @@ int RunProgram(const char* file) {
     RegisterExitRoutine(ReleaseProgramState);
     {
         std::unique_ptr<Window> window = ShowMainWindow();
-        if (file) OpenAtStart(QFileInfo(QString::fromLocal8Bit(file)).absoluteFilePath());
+        // Gone before the window: a normal close removes this program's recovery file.
+        PlacardRecovery recovery;
+        // A file to open is what the person asked for; a left placard waits for a plain start.
+        if (file)
+            OpenAtStart(QFileInfo(QString::fromLocal8Bit(file)).absoluteFilePath());
+        else
+            recovery.offerLeftPlacard();
         QApplication::exec();
     }  // closing destroyed the window with its controls and timers
     RunExitRoutine();

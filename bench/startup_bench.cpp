@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,15 @@ int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 31;
     const std::string program = argc > 2 ? argv[2] : NextTo(argv[0], "marevisk");
     const std::string floor = argc > 3 ? argv[3] : NextTo(argv[0], "minimal_window");
+    // The runs keep their recovery files in a folder of their own: nothing left by a real run
+    // of the program is offered (and waits for an answer), and none of theirs stays behind.
+    char state[] = "/tmp/marevisk-startup-XXXXXX";
+    if (!mkdtemp(state)) return 1;
+    setenv("XDG_STATE_HOME", state, 1);
+    struct RemoveState {
+        const char* path;
+        ~RemoveState() { std::filesystem::remove_all(path); }
+    } remove_state{state};
     // One of each first, untimed: the libraries and fonts come into the page cache.
     TimeToFirstPaint(program);
     TimeToFirstPaint(floor);

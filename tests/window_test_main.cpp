@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <mutex>
 
 #include "app/toolkit_setup.h"
@@ -59,6 +60,9 @@ int main(int argc, char** argv) {
     // The window tests read the Chinese texts, whatever the locale of the machine they run on.
     qputenv("LC_ALL", "C.UTF-8");
     qunsetenv("LANGUAGE");
+    // A program run in a test keeps its recovery files in a folder of its own, never the user's.
+    QTemporaryDir state;
+    qputenv("XDG_STATE_HOME", state.path().toLocal8Bit());
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(
         new marevisk::testing::ForgetExpectedWarnings);

@@ -565,6 +565,35 @@ Do you want to replace it?</translation>
     </message>
 </context>
 <context>
+    <name>Recovery</name>
+    <message>
+        <source>上次的举牌图没有正常关闭，要恢复吗？</source>
+        <translation>The last placard was not closed normally. Restore it?</translation>
+    </message>
+    <message>
+        <source>最后一次改动：%1</source>
+        <translation>Last changed: %1</translation>
+    </message>
+    <message>
+        <source>恢复(&amp;R)</source>
+        <translation>&amp;Restore</translation>
+    </message>
+    <message>
+        <source>丢弃(&amp;D)</source>
+        <translation>&amp;Discard</translation>
+    </message>
+    <message>
+        <source>无法恢复上次的举牌图：
+%1</source>
+        <translation>Cannot restore the last placard:
+%1</translation>
+    </message>
+    <message>
+        <source>它的画布大小与预览区不同</source>
+        <translation>Its canvas differs from the preview in size</translation>
+    </message>
+</context>
+<context>
     <name>SavePlacard</name>
     <message>
         <source>保存举牌图</source>
