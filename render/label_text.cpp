@@ -108,11 +108,12 @@ void DrawLabelText(QPainter& p, const LabelLook& look, const QRect& rect) {
     if (look.text.isEmpty()) return;
     p.save();
     p.setFont(look.font);
-    const int align =
+    int align =
         Qt::AlignLeft | Qt::TextSingleLine | (look.centred ? Qt::AlignVCenter : Qt::AlignTop);
     QRect box = rect;
     if (look.warped) {
-        // Laid out level from the origin, then carried onto the sheet.
+        // Laid out level from the origin, then carried onto the sheet; cut only by the label.
+        align |= Qt::TextDontClip;
         p.setTransform(look.warp, true);
         const QFontMetrics m(look.font);
         box = QRect(0, 0, m.horizontalAdvance(look.text) + m.height(), m.height());

@@ -1,6 +1,9 @@
 #include "render/sheet_layout.h"
 
 #include <QFontMetrics>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
 #include <cmath>
 
 #include "core/sheet/homography.h"
@@ -29,6 +32,22 @@ QSizeF LevelTextSize(const QFont& font, const QString& text) {
     return QSizeF(m.horizontalAdvance(text) + m.height(), m.height());
 }
 
+QRectF LevelInkBounds(const QFont& font, const QString& text) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QRectF ink;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QRawFont raw = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> at = run.positions();
+        for (qsizetype i = 0; i < glyphs.size(); ++i)
+            ink |= raw.boundingRect(glyphs[i]).translated(at[i]);
+    }
+    return ink;
+}
+
 std::optional<SheetPlacement> LayOnSheet(const Quad& sheet, QPointF anchor, const QFont& font,
                                          const QString& text) {
     const auto h = PlaneOf(sheet);
@@ -40,7 +59,10 @@ std::optional<SheetPlacement> LayOnSheet(const Quad& sheet, QPointF anchor, cons
     // Room around the letters for an outline (an eighth of the height) and a shadow.
     const QSizeF size = LevelTextSize(font, text);
     const double margin = std::ceil(size.height() / 8.0) + 3;
+    // The letters of a fallback face (Chinese under a Latin one) may reach past the line's
+    // height: the box holds their ink too, or their feet would be cut off.
     QRectF box(-margin, -margin, size.width() + 2 * margin, size.height() + 2 * margin);
+    box |= LevelInkBounds(font, text).adjusted(-margin, -margin, margin, margin);
     // Cut the box where the plane turns towards its horizon.
     const auto& m = h->matrix();
     for (int i = 0; i < 40; ++i) {

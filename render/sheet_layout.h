@@ -32,5 +32,8 @@ QPointF FollowSheet(const Quad& from, const Quad& to, QPointF anchor);
 
 // The level text's own box, as a label draws it on the sheet.
 QSizeF LevelTextSize(const QFont& font, const QString& text);
+// Where the level text's glyphs reach, from the top-left corner of its box (the outlines'
+// bounds, which may pass the box's edges).
+QRectF LevelInkBounds(const QFont& font, const QString& text);
 
 }  // namespace marevisk
