@@ -27,6 +27,12 @@ constexpr int kFar = 4096;
 
 }  // namespace
 
+std::optional<QTransform> SheetPlaneToCanvas(const Quad& sheet) {
+    const auto h = PlaneOf(sheet);
+    if (!h) return std::nullopt;
+    return ToQTransform(*h);
+}
+
 QSizeF LevelTextSize(const QFont& font, const QString& text) {
     const QFontMetrics m(font);
     return QSizeF(m.horizontalAdvance(text) + m.height(), m.height());

@@ -17,6 +17,11 @@ struct SheetPlacement {
     QTransform warp;  // text coordinates (top-left of the level text at 0,0) to label-local ones
 };
 
+// The map from the sheet's plane (the rectangle (0, 0)-NaturalSize(sheet), y down) to the canvas:
+// the plane's corners go to the sheet's, corner for corner. Nothing for a sheet that is not
+// convex and clockwise.
+std::optional<QTransform> SheetPlaneToCanvas(const Quad& sheet);
+
 // The text whose top-left corner lies at `anchor` (canvas pixels, a point on the sheet's plane as
 // seen in the picture), written level on the plane from there. Nothing for a sheet that is not
 // convex and clockwise.
