@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <string>
 
 #include "app/toolkit_setup.h"
@@ -283,6 +284,32 @@ TEST_P(LanguageTest, TheSaveDialogAndItsQuestionsSpeakTheLanguage) {
     const QString start =
         pick({"无法保存“%1”：\n", "Cannot save “%1”:\n"}).arg(path("missing/sign.jpg"));
     EXPECT_TRUE(refusal.startsWith(start)) << refusal.toStdString();
+}
+
+TEST_P(LanguageTest, TheCloseQuestionSpeaksTheLanguage) {
+    Type(&control("编辑框5"), "x");  // work not yet saved
+    QString title, text, default_button;
+    QStringList buttons;
+    WhenOpens<QMessageBox>([&](QMessageBox* box) {
+        title = box->windowTitle(), text = box->text();
+        for (QAbstractButton* b : box->buttons()) buttons << b->text();
+        default_button = box->defaultButton() ? box->defaultButton()->text() : QString();
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    QWidget& box = control("编辑框5");
+    box.setFocus();
+    QTest::keyClick(&box, Qt::Key_Escape);
+    EXPECT_TRUE(window_->widget()->isVisible());
+    EXPECT_EQ(title, pick({"信息：", "Information"}));
+    EXPECT_EQ(text, pick({"举牌图还没有保存为工程，要保存吗？",
+                          "The placard has not been saved as a project. Save it?"}));
+    // The buttons stand in the order of the platform; their words are what count.
+    buttons.sort();
+    QStringList expected{pick({"保存(&S)", "&Save"}), pick({"不保存(&N)", "Do&n't save"}),
+                         pick({"取消", "Cancel"})};
+    expected.sort();
+    EXPECT_EQ(buttons, expected);
+    EXPECT_EQ(default_button, pick({"保存(&S)", "&Save"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, LanguageTest,
