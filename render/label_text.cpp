@@ -26,7 +26,7 @@ double FontHeight(const QFont& font) {
 // the letters would land by a hair differently depending on what that thread drew before, so the
 // window's thread and an export's would not agree. Making an engine of another size for each
 // face the text uses sets that transform back to none.
-void ClearFaceTranslations(const QFont& font, const QString& text) {
+void ClearFaceTranslationsOf(const QFont& font, const QString& text) {
     QTextLayout layout(text, font);
     layout.beginLayout();
     layout.createLine();
@@ -41,7 +41,7 @@ void ClearFaceTranslations(const QFont& font, const QString& text) {
 void DrawOnce(QPainter& p, const QRect& rect, int align, const QString& text, Colour colour,
               int dx = 0, int dy = 0) {
     p.setPen(ToQColor(colour));
-    ClearFaceTranslations(p.font(), text);
+    ClearFaceTranslationsOf(p.font(), text);
     p.drawText(rect.translated(dx, dy), align, text);
 }
 
@@ -87,7 +87,7 @@ QPen RingPen(const LabelLook& look) {
 // The ring around the letters: the outline of the letters stroked twice as wide as the ring, so
 // that half of the pen lies outside them; the fill drawn afterwards covers the rest.
 void DrawOutline(QPainter& p, const QRect& rect, const LabelLook& look) {
-    ClearFaceTranslations(look.font, look.text);
+    ClearFaceTranslationsOf(look.font, look.text);
     const QPainterPath letters = Letters(look, rect);
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -97,6 +97,10 @@ void DrawOutline(QPainter& p, const QRect& rect, const LabelLook& look) {
 
 }  // namespace
 
+void ClearFaceTranslations(const QFont& font, const QString& text) {
+    ClearFaceTranslationsOf(font, text);
+}
+
 Colour OutlineColourFor(Colour text) {
     const Argb a = ArgbFromColour(text);
     const int r = (a.value >> 16) & 0xff, g = (a.value >> 8) & 0xff, b = a.value & 0xff;
@@ -104,7 +108,25 @@ Colour OutlineColourFor(Colour text) {
     return (299 * r + 587 * g + 114 * b) / 1000 >= 128 ? Colour(0x000000) : Colour(0xffffff);
 }
 
+namespace {
+
+// One line of a look in several lines, as a warped one-line look.
+LabelLook LineOf(const LabelLook& look, const LabelLook::Line& line) {
+    LabelLook one = look;
+    one.lines.clear();
+    one.text = line.text;
+    one.warped = true;
+    one.warp = line.warp;
+    return one;
+}
+
+}  // namespace
+
 void DrawLabelText(QPainter& p, const LabelLook& look, const QRect& rect) {
+    if (!look.lines.empty()) {
+        for (const LabelLook::Line& line : look.lines) DrawLabelText(p, LineOf(look, line), rect);
+        return;
+    }
     if (look.text.isEmpty()) return;
     p.save();
     p.setFont(look.font);
@@ -142,8 +164,14 @@ void DrawLabelText(QPainter& p, const LabelLook& look, const QRect& rect) {
 
 std::vector<TextLayer> LabelTextOutlines(const LabelLook& look, const QRect& rect) {
     std::vector<TextLayer> layers;
+    if (!look.lines.empty()) {
+        for (const LabelLook::Line& line : look.lines)
+            for (TextLayer& layer : LabelTextOutlines(LineOf(look, line), rect))
+                layers.push_back(std::move(layer));
+        return layers;
+    }
     if (look.text.isEmpty()) return layers;
-    ClearFaceTranslations(look.font, look.text);
+    ClearFaceTranslationsOf(look.font, look.text);
     QTransform to_label;  // from the box the text is laid out in
     QRect box = rect;
     if (look.warped) {

@@ -27,6 +27,13 @@ struct LabelLook {
     // origin, laid out level as a flat title would be) into the label's rectangle.
     bool warped = false;
     QTransform warp;
+    // Text in several lines (a title fitted to the sheet): each line is drawn as a warped one-line
+    // look would be, with its own text and warp; `text` then holds the whole text.
+    struct Line {
+        QString text;
+        QTransform warp;
+    };
+    std::vector<Line> lines;
 };
 
 // Draws the text into `rect` (the label's own rectangle in the painter's coordinates), one line,
@@ -42,6 +49,11 @@ struct TextLayer {
     QColor colour;
 };
 std::vector<TextLayer> LabelTextOutlines(const LabelLook& look, const QRect& rect);
+
+// Sets back to none the fraction of a pixel by which the thread's font faces for `text` in `font`
+// were last moved (see label_text.cpp): outlines taken afterwards are the same whatever the
+// thread drew before. Call before measuring or drawing glyph outlines.
+void ClearFaceTranslations(const QFont& font, const QString& text);
 
 // The outline's colour for a text colour: black for light text, white for dark text.
 Colour OutlineColourFor(Colour text);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "render/label_text.h"
 #include "render/sheet_layout.h"
 
 namespace marevisk {
@@ -303,7 +304,12 @@ std::optional<SheetFit> FitTitlesOnSheet(const Quad& sheet, const std::vector<Ti
     const double margin = kSheetFitMargin * std::min(size.width, size.height);
     fit.area = fit.plane.adjusted(margin, margin, -margin, -margin);
     fit.titles.resize(titles.size());
-    for (size_t t = 0; t < titles.size(); ++t) fit.titles[t].font = titles[t].font;
+    for (size_t t = 0; t < titles.size(); ++t) {
+        fit.titles[t].font = titles[t].font;
+        // The ink is measured from outlines, which a glyph drawn earlier on this thread would
+        // move by a fraction of a pixel: the fit would depend on what was drawn before it.
+        ClearFaceTranslations(titles[t].font, titles[t].text);
+    }
 
     Fitter fitter(titles, fit.area);
     if (fitter.empty()) return fit;

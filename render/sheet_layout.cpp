@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/sheet/homography.h"
+#include "render/label_text.h"
 
 namespace marevisk {
 namespace {
@@ -39,6 +40,7 @@ QSizeF LevelTextSize(const QFont& font, const QString& text) {
 }
 
 QRectF LevelInkBounds(const QFont& font, const QString& text) {
+    ClearFaceTranslations(font, text);
     QTextLayout layout(text, font);
     layout.beginLayout();
     layout.createLine();

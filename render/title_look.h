@@ -1,5 +1,6 @@
 // How the placard's titles look when drawn: the text each shows, its font, and where it lies
-// (level in its label's rectangle, or warped onto the held sheet). The preview's labels and the
+// (level in its label's rectangle, or warped onto the held sheet: from its own start at its own
+// size, or fitted to the sheet's face with the other fitted titles). The preview's labels and the
 // renderer both take it from here, and the edits learn the titles' rectangles on the sheet from
 // FontTitleLayout, so all three agree.
 #pragma once
@@ -31,6 +32,9 @@ QString ShownText(const Placard& placard, int k);
 struct TitleDrawing {
     LabelLook look;
     Rect box;
+    // False for a title fitted to the sheet whose text the sheet cannot hold even at the
+    // smallest size: it is cut with an ellipsis.
+    bool fits = true;
 };
 
 // Title k as drawn, shown or not.

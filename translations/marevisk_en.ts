@@ -200,6 +200,10 @@ render makes a placard without a window, from the titles, fonts, colours and bac
         <translation>Cannot create the folder “%1”: %2</translation>
     </message>
     <message>
+        <source>无法打开工程“%1”：%2</source>
+        <translation>Cannot open the project “%1”: %2</translation>
+    </message>
+    <message>
         <source>用法：marevisk render [选项] -o 输出文件
       marevisk render --project 工程.marevisk [选项] -o 输出文件
       marevisk render --batch 表格.csv [选项] --out-dir 文件夹
@@ -215,7 +219,9 @@ render makes a placard without a window, from the titles, fonts, colours and bac
   --colour N=颜色       #RRGGBB，或调色板中的颜色名（红色、red……）
   --font N=&quot;字体,字号[,bold][,italic][,underline][,strikeout]&quot;
   --at N=X,Y            标题左上角在画板上的位置（像素；默认为窗口中的位置）
-  --on-sheet N[=0]      把第 N 个标题贴在纸上（=0：从纸上取下）
+  --on-sheet N[=0]      把第 N 个标题贴在纸上（=0：从纸上取下）；贴在纸上的标题
+                        适应纸面：与其他贴在纸上的标题一起放到最大并排在纸上
+  --no-fit N            第 N 个标题在纸上保持自己的字号和位置
   --effect N=效果       outline、shadow 或 emboss
   --sheet X1,Y1,…,X4,Y4 纸面的四个角（左上、右上、右下、左下；默认自动寻找）
   --size 尺寸           placard（222×389）、full（图片原有清晰度，默认）或 宽x高
@@ -223,7 +229,7 @@ render makes a placard without a window, from the titles, fonts, colours and bac
 
 批量：
   --batch 表格.csv      每行一张图；第一行是列名：out、title1…title5，
-                        以及 colour2、font1、at3、on-sheet1、effect4、background、
+                        以及 colour2、font1、at3、on-sheet1、fit1、effect4、background、
                         project……；命令行上的选项是每一行的默认值，
                         project 列让这一行从该工程开始
   --out-dir 文件夹      输出文件所在的文件夹
@@ -247,7 +253,9 @@ render makes a placard without a window, from the titles, fonts, colours and bac
   --colour N=COLOUR     #RRGGBB, or a colour name of the palette (red, 红色, ...)
   --font N=&quot;FACE,SIZE[,bold][,italic][,underline][,strikeout]&quot;
   --at N=X,Y            the title&apos;s top-left corner on the canvas (pixels; default: its place in the window)
-  --on-sheet N[=0]      lay title N on the held sheet (=0: take it off the sheet)
+  --on-sheet N[=0]      lay title N on the held sheet (=0: take it off the sheet); titles on the
+                        sheet fit it: together they take the largest size and stack on the sheet
+  --no-fit N            title N keeps its own size and place on the sheet
   --effect N=EFFECT     outline, shadow or emboss
   --sheet X1,Y1,...,X4,Y4  the sheet&apos;s corners (top-left, top-right, bottom-right, bottom-left;
                         default: found automatically)
@@ -256,7 +264,7 @@ render makes a placard without a window, from the titles, fonts, colours and bac
 
 Batches:
   --batch TABLE.csv     one placard per row; the first row names the columns: out, title1...title5,
-                        and colour2, font1, at3, on-sheet1, effect4, background,
+                        and colour2, font1, at3, on-sheet1, fit1, effect4, background,
                         project, ...; options on the command line are the defaults of every row,
                         and a row&apos;s project column starts that row from that project
   --out-dir FOLDER      where the outputs go
@@ -265,10 +273,6 @@ Batches:
 
 Exit status: 0 done; 1 a placard could not be made; 2 a wrong command line.
 </translation>
-    </message>
-    <message>
-        <source>无法打开工程“%1”：%2</source>
-        <translation>Cannot open the project “%1”: %2</translation>
     </message>
 </context>
 <context>
@@ -658,6 +662,21 @@ Do you want to replace it?</translation>
     <message>
         <source>放回原处</source>
         <translation>Back to Its Place</translation>
+    </message>
+    <message>
+        <source>适应纸面</source>
+        <translation>Fit the sheet</translation>
+    </message>
+    <message>
+        <source>与其他适应纸面的标题一起放到纸面能容下的最大字号；关闭后保持自己的字号和位置</source>
+        <translation>Take the largest size the sheet holds, together with the other titles that fit it; off, the title keeps its own size and place</translation>
+    </message>
+</context>
+<context>
+    <name>TitleViews</name>
+    <message>
+        <source>纸面放不下这个标题的全部文字：请缩短文字或减少纸上的标题</source>
+        <translation>The sheet cannot hold all of this title: shorten the text or put fewer titles on the sheet</translation>
     </message>
 </context>
 <context>

@@ -134,6 +134,10 @@ ArgumentProblem ApplyTitleSetting(const std::string& name, const std::string& va
         const auto on = ParseFlag(value);
         if (!on) return ArgumentProblem::kBadValue;
         title.on_sheet = *on;
+    } else if (name == "fit" || name == "no-fit" || name == "nofit") {
+        const auto on = ParseFlag(value);
+        if (!on) return ArgumentProblem::kBadValue;
+        title.fit = name == "fit" ? *on : !*on;
     } else {
         return ArgumentProblem::kUnknownOption;
     }
@@ -141,8 +145,8 @@ ArgumentProblem ApplyTitleSetting(const std::string& name, const std::string& va
 }
 
 bool IsTitleSetting(const std::string& name) {
-    static const char* const kNames[] = {"title", "colour", "color",    "font",
-                                         "at",    "effect", "on-sheet", "onsheet"};
+    static const char* const kNames[] = {"title",    "colour",  "color", "font",   "at",   "effect",
+                                         "on-sheet", "onsheet", "fit",   "no-fit", "nofit"};
     return std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames);
 }
 
@@ -239,12 +243,14 @@ std::optional<std::uint32_t> ParseColour(const std::string& text) {
 ArgumentProblem ApplyOption(const std::string& name, const std::string& value,
                             RenderRequest& request) {
     if (IsTitleSetting(name)) {
-        // N=VALUE, or for --on-sheet a bare N.
+        // N=VALUE, or for the flags (--on-sheet, --fit, --no-fit) a bare N.
         const std::size_t eq = value.find('=');
         const std::string number = value.substr(0, eq);
         const auto n = ParseInt(number);
         if (!n || *n < 1 || *n > kTitleCount) return ArgumentProblem::kBadTitleNumber;
-        const bool bare_flag = (name == "on-sheet" || name == "onsheet") && eq == std::string::npos;
+        const bool flag = name == "on-sheet" || name == "onsheet" || name == "fit" ||
+                          name == "no-fit" || name == "nofit";
+        const bool bare_flag = flag && eq == std::string::npos;
         if (eq == std::string::npos && !bare_flag) return ArgumentProblem::kBadValue;
         return ApplyTitleSetting(name, bare_flag ? "1" : value.substr(eq + 1),
                                  request.titles[*n - 1]);

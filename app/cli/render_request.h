@@ -26,6 +26,7 @@ struct TitleRequest {
     std::optional<TitleFont> font;         // unset: the form's title font
     std::optional<std::array<int, 2>> at;  // canvas pixels; unset: the form's place
     std::optional<bool> on_sheet;          // unset: level text
+    std::optional<bool> fit;               // unset: fitted to the sheet once put on it
     std::optional<TitleEffect> effect;     // unset: none
 };
 

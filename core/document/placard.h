@@ -42,6 +42,9 @@ struct Title {
     bool row_shown = false;             // its row of controls in the window
     bool on_sheet = false;              // written level on the held sheet, seen in perspective
     PointF start;                       // on the sheet: where the text starts, canvas pixels
+    // On the sheet: sized and placed to fill the sheet's face with the other titles that fit it,
+    // rather than at its own size from `start` (kept for when it stops fitting).
+    bool fit = false;
     TextEffect effect = TextEffect::kNone;
     friend bool operator==(const Title&, const Title&) = default;
 };

@@ -41,17 +41,37 @@ PointF FollowSheet(const Quad& from, const Quad& to, PointF at) {
     return h ? h->map(at) : at;
 }
 
+bool Fitted(const Placard& p, int k) {
+    const Title& t = p.title(k);
+    return t.on_sheet && t.fit && p.sheet;
+}
+
+// The titles fitted to the sheet share its face: a change to one moves the others. Each fitted
+// title `after` or `before` other than `k` (which the edit itself took care of) whose rectangle
+// changed has the background painted again under its old and new one.
+Placard Refitted(const Placard& before, Placard after, int k, const TitleLayout& layout) {
+    for (int j = 1; j <= kTitleCount; ++j) {
+        if (j == k || !(Fitted(before, j) || Fitted(after, j))) continue;
+        const Rect old = TitleBox(before, j, layout), now = TitleBox(after, j, layout);
+        if (old == now) continue;
+        if (before.title(j).shown) after.record.addRestore(old);
+        RestoreUnder(after, j, now);
+    }
+    return after;
+}
+
 // A property of a title that changes what it draws but not where: the background is painted
 // again under it, and on the sheet it is laid out again.
 template <class Change>
 Placard Restyled(Placard p, int k, const TitleLayout& layout, Change change) {
+    const Placard before = p;
     const Rect old = TitleBox(p, k, layout);
     change(p.title(k));
     if (p.title(k).on_sheet)
         LayAgain(p, k, old, layout);
     else
         RestoreUnder(p, k, old);
-    return p;
+    return Refitted(before, std::move(p), k, layout);
 }
 
 // Title k's left or top (`place`, with its `start` coordinate on the sheet) set to `to`. Level
@@ -60,6 +80,7 @@ Placard Moved(Placard p, int k, int to, int Title::*place, double PointF::*start
               const TitleLayout& layout) {
     Title& t = p.title(k);
     to = Limited(to);
+    if (Fitted(p, k)) return p;
     const Rect old = TitleBox(p, k, layout);
     if (t.on_sheet) {
         t.start.*start = to;
@@ -111,11 +132,12 @@ Placard SetTitleTop(Placard p, int k, int top, const TitleLayout& layout) {
 
 Placard ShowTitle(Placard p, int k, bool shown, const TitleLayout& layout) {
     if (p.title(k).shown == shown) return p;
+    const Placard before = p;
     // Shown or hidden, the area under the label is painted again.
     p.title(k).shown = true;
     RestoreUnder(p, k, TitleBox(p, k, layout));
     p.title(k).shown = shown;
-    return p;
+    return Refitted(before, std::move(p), k, layout);
 }
 
 Placard ShowTitleRow(Placard p, int k) {
@@ -126,6 +148,7 @@ Placard ShowTitleRow(Placard p, int k) {
 Placard PutTitleOnSheet(Placard p, int k, bool on, const TitleLayout& layout) {
     Title& t = p.title(k);
     if (on == t.on_sheet) return p;
+    const Placard before = p;
     const Rect old = TitleBox(p, k, layout);
     if (!on) {
         t.on_sheet = false;
@@ -133,7 +156,7 @@ Placard PutTitleOnSheet(Placard p, int k, bool on, const TitleLayout& layout) {
         t.top = Limited(int(std::lround(t.start.y)));
         RestoreUnder(p, k, old);
         RestoreUnder(p, k, LevelBox(t));
-        return p;
+        return Refitted(before, std::move(p), k, layout);
     }
     if (!p.sheet) return p;
     PointF start{double(t.left), double(t.top)};
@@ -144,11 +167,18 @@ Placard PutTitleOnSheet(Placard p, int k, bool on, const TitleLayout& layout) {
     }
     if (!layout.sheetBox(p, k, *p.sheet, start)) return p;  // a sheet folded over
     t.on_sheet = true;
+    // What people put on the sheet is meant to fill it; turned off, it keeps its own size.
+    t.fit = true;
     t.start = start;
     t.left = Limited(int(std::lround(start.x)));
     t.top = Limited(int(std::lround(start.y)));
     LayAgain(p, k, old, layout);
-    return p;
+    return Refitted(before, std::move(p), k, layout);
+}
+
+Placard SetTitleFit(Placard p, int k, bool fit, const TitleLayout& layout) {
+    if (p.title(k).fit == fit) return p;
+    return Restyled(std::move(p), k, layout, [&](Title& t) { t.fit = fit; });
 }
 
 Placard SetSheet(Placard p, std::optional<Quad> sheet, SheetSource source,

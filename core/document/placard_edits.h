@@ -16,7 +16,8 @@ namespace marevisk {
 inline constexpr int kTitlePositionLimit = 32627;
 
 // The rectangle title k's label covers (shown or not): the form's box at its place for level
-// text, the box of the warped text on the sheet.
+// text, the box of the warped text on the sheet. A change to one title fitted to the sheet may
+// move every other fitted title: the edits paint the background again under each that moved.
 Rect TitleBox(const Placard& placard, int k, const TitleLayout& layout);
 
 // The row's text, from then on the title's (the placeholder is gone).
@@ -24,7 +25,8 @@ Placard SetTitleText(Placard placard, int k, std::string text, const TitleLayout
 Placard SetTitleColour(Placard placard, int k, Colour colour, const TitleLayout& layout);
 Placard SetTitleFont(Placard placard, int k, const LogFont& font, const TitleLayout& layout);
 Placard SetTitleEffect(Placard placard, int k, TextEffect effect, const TitleLayout& layout);
-// The label's left or top; on the sheet, where the text starts.
+// The label's left or top; on the sheet, where the text starts. A title fitted to the sheet is
+// placed by the fit and does not move.
 Placard SetTitleLeft(Placard placard, int k, int left, const TitleLayout& layout);
 Placard SetTitleTop(Placard placard, int k, int top, const TitleLayout& layout);
 // Shows or hides the label on the preview.
@@ -32,9 +34,12 @@ Placard ShowTitle(Placard placard, int k, bool shown, const TitleLayout& layout)
 // Shows the title's row of controls (rows 4 and 5 start hidden); nothing hides one again.
 Placard ShowTitleRow(Placard placard, int k);
 // On: the text is written level on the sheet from where it starts when that lies on the sheet,
-// else centred on it; nothing changes without a sheet or with one folded over. Off: level text
-// where it started on the sheet.
+// else centred on it, and fitted to the sheet; nothing changes without a sheet or with one folded
+// over. Off: level text where it started on the sheet.
 Placard PutTitleOnSheet(Placard placard, int k, bool on, const TitleLayout& layout);
+// Whether title k, on the sheet, is fitted to it with the other fitted titles (on) or keeps its
+// own size and place there (off). Kept for when the title is on the sheet again.
+Placard SetTitleFit(Placard placard, int k, bool fit, const TitleLayout& layout);
 
 // A new held sheet (kept inside the canvas), or none: titles on the sheet keep their place on it,
 // and become level text without one.

@@ -16,7 +16,8 @@ class TitleLayout {
     virtual ~TitleLayout() = default;
     // The rectangle (canvas pixels) that holds title k's text as `placard` has it (font, text,
     // effect) written level on `sheet` from `start`, warped by the sheet's perspective, with room
-    // for its effect. Nothing when the text cannot be laid there (a sheet folded over).
+    // for its effect; for a title fitted to the sheet, where the fit puts it (`start` unused).
+    // Nothing when the text cannot be laid there (a sheet folded over).
     virtual std::optional<Rect> sheetBox(const Placard& placard, int k, const Quad& sheet,
                                          PointF start) const = 0;
     // Where title k's text starts when it is centred on `sheet`; nothing for a sheet folded over.

@@ -8,7 +8,7 @@ namespace marevisk {
 namespace {
 
 constexpr std::string_view kFormat = "marevisk-placard";
-constexpr std::string_view kVersion = "1.0";
+constexpr std::string_view kVersion = "1.1";
 constexpr long long kKnownMajor = 1;
 
 constexpr std::array<std::string_view, 4> kEffectNames = {"none", "outline", "shadow", "emboss"};
@@ -73,6 +73,7 @@ Json TitleJson(const Title& t) {
         {"shown", t.shown},
         {"row_shown", t.row_shown},
         {"on_sheet", t.on_sheet},
+        {"fit", t.fit},
         {"start", Json::Array{t.start.x, t.start.y}},
         {"effect", std::string(kEffectNames[std::size_t(t.effect) % kEffectNames.size()])},
     };
@@ -184,6 +185,12 @@ class FieldReader {
         return v;
     }
 
+    // A field later versions added: absent, `out` keeps what it has (the meaning files written
+    // before had).
+    bool optionalBoolean(const Json& object, std::string_view key, bool& out) {
+        return !object.find(key) || boolean(object, key, out);
+    }
+
     bool text(const Json& object, std::string_view key, std::size_t max_bytes, std::string& out) {
         const Json* v = field(object, key, Json::Kind::kString);
         if (!v) return false;
@@ -293,7 +300,8 @@ bool ReadTitle(FieldReader& in, const Json& o, Title& t) {
         !in.whole(o, "left", -kPos, kPos, t.left) || !in.whole(o, "top", -kPos, kPos, t.top) ||
         !in.whole(o, "box_width", 0, kPos, t.box_width) ||
         !in.whole(o, "box_height", 0, kPos, t.box_height) || !in.boolean(o, "shown", t.shown) ||
-        !in.boolean(o, "row_shown", t.row_shown) || !in.boolean(o, "on_sheet", t.on_sheet))
+        !in.boolean(o, "row_shown", t.row_shown) || !in.boolean(o, "on_sheet", t.on_sheet) ||
+        !in.optionalBoolean(o, "fit", t.fit))
         return false;
     const Json::Array* start = in.list(o, "start", 2);
     return start && in.real((*start)[0], kPos, t.start.x) &&

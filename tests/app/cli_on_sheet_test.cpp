@@ -19,7 +19,8 @@ namespace {
 
 // The window's preview with title 1 reading `text` at (x, y), on the sheet with an outline;
 // titles 2 and 3 emptied as the command line leaves titles it is not given.
-Image WindowPlacard(const QString& text, int x, int y, const std::optional<Quad>& sheet) {
+Image WindowPlacard(const QString& text, int x, int y, const std::optional<Quad>& sheet,
+                    bool fit = true) {
     CreateProgramState();
     Image image;
     {
@@ -36,7 +37,8 @@ Image WindowPlacard(const QString& text, int x, int y, const std::optional<Quad>
             p = SetTitleLeft(std::move(p), 1, x, layout);
             p = SetTitleTop(std::move(p), 1, y, layout);
             p = SetTitleEffect(std::move(p), 1, TextEffect::kOutline, layout);
-            return PutTitleOnSheet(std::move(p), 1, true, layout);
+            p = PutTitleOnSheet(std::move(p), 1, true, layout);
+            return SetTitleFit(std::move(p), 1, fit, layout);
         });
         EXPECT_TRUE(Control<TransparentLabel>("透明标签7").onSheet());
         const Placard& s = editor.placard();
@@ -65,6 +67,25 @@ TEST(CommandLineOnSheet, GivesTheWindowsPixelsForATitleOnTheSheet) {
                                           "1", "--effect", "1=outline", "-o", "out.png"});
     ASSERT_FALSE(window.empty());
     EXPECT_EQ(cli.pixels, window.pixels);
+}
+
+// Titles on the sheet fit it unless told not to, on the command line as in the window.
+TEST(CommandLineOnSheet, TitlesFitTheSheetUnlessToldNot) {
+    const std::vector<std::string> args = {"--title",    "1=HHHH", "--at",     "1=115,304",
+                                           "--on-sheet", "1",      "--effect", "1=outline"};
+    const auto with = [&](std::vector<std::string> more) {
+        std::vector<std::string> all = args;
+        all.insert(all.end(), more.begin(), more.end());
+        all.insert(all.end(), {"-o", "out.png"});
+        return all;
+    };
+    const Image fitted = WindowPlacard("HHHH", 115, 304, std::nullopt, true);
+    const Image own = WindowPlacard("HHHH", 115, 304, std::nullopt, false);
+    ASSERT_FALSE(fitted.pixels == own.pixels);
+    EXPECT_EQ(CommandLinePlacard(with({})).pixels, fitted.pixels);
+    EXPECT_EQ(CommandLinePlacard(with({"--no-fit", "1"})).pixels, own.pixels);
+    EXPECT_EQ(CommandLinePlacard(with({"--fit", "1=0"})).pixels, own.pixels);
+    EXPECT_EQ(CommandLinePlacard(with({"--no-fit", "1=0"})).pixels, fitted.pixels);
 }
 
 TEST(CommandLineOnSheet, AGivenSheetIsTheOneTheTitleLiesOn) {

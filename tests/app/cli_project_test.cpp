@@ -414,7 +414,7 @@ TEST_F(CliProjectTest, ABadProjectIsRefusedInOneLineAndNothingIsWritten) {
          ProjectWords(ProjectProblem::kNotJson)},
         {"version 99",
          [&](auto&, std::string j) {
-             const std::size_t at = j.find(R"("version":"1.0")");
+             const std::size_t at = j.find(R"("version":"1.1")");
              EXPECT_NE(at, std::string::npos);
              j.replace(at, 15, R"("version":"99.0")");
              return Zip({{"mimetype", mime}, {"placard.json", j}});

@@ -57,6 +57,7 @@ TEST_P(SheetLetteringTest, OnALevelSheetOfItsOwnSizeTheGlyphsAreTheFlatOnes) {
     const Quad level{PointF{10, 100}, PointF{278, 100}, PointF{278, 330}, PointF{10, 330}};
     Placard sheet = SetSheet(flat, level, SheetSource::kHandles, layout);
     sheet = PutTitleOnSheet(std::move(sheet), 1, true, layout);
+    sheet = SetTitleFit(std::move(sheet), 1, false, layout);  // its own size, from its start
     ASSERT_TRUE(sheet.title(1).on_sheet);
 
     for (const bool full : {false, true}) {

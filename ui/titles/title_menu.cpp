@@ -74,6 +74,13 @@ void ShowTitleMenu(int k, QPoint home, QPoint global) {
     QAction* adjust = menu.addAction(Tr(QT_TRANSLATE_NOOP("TitleMenu", "调整纸面…")));
     adjust->setEnabled(canvas != nullptr);
     QAction* back = menu.addAction(Tr(QT_TRANSLATE_NOOP("TitleMenu", "放回原处")));
+    QAction* fit = menu.addAction(Tr(QT_TRANSLATE_NOOP("TitleMenu", "适应纸面")));
+    fit->setCheckable(true);
+    fit->setChecked(title.fit);
+    fit->setEnabled(title.on_sheet);
+    fit->setToolTip(Tr(QT_TRANSLATE_NOOP(
+        "TitleMenu",
+        "与其他适应纸面的标题一起放到纸面能容下的最大字号；关闭后保持自己的字号和位置")));
 
     QAction* chosen = menu.exec(global);
     if (!chosen) return;
@@ -92,6 +99,10 @@ void ShowTitleMenu(int k, QPoint home, QPoint global) {
                 return SetTitleTop(std::move(p), k, home.y(), layout);
             },
             {StepKind::kTitleHome, k});
+    } else if (chosen == fit) {
+        const bool on = !placard.placard().title(k).fit;
+        placard.apply([&](Placard p) { return SetTitleFit(std::move(p), k, on, layout); },
+                      {StepKind::kFit, k});
     } else if (chosen->actionGroup() == &group) {
         const auto effect = TextEffect(chosen->data().toInt());
         placard.apply([&](Placard p) { return SetTitleEffect(std::move(p), k, effect, layout); },

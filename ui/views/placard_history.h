@@ -28,6 +28,7 @@ enum class StepKind : std::uint8_t {
     kBackground,
     kSheetCorners,
     kOpenProject,
+    kFit,
 };
 
 struct Step {

@@ -1,5 +1,6 @@
 #include "ui/views/title_views.h"
 
+#include <QCoreApplication>
 #include <QObject>
 #include <QSignalBlocker>
 #include <QWidget>
@@ -43,6 +44,12 @@ void ShowLabel(const Placard& placard, int k) {
     label.setLook(drawing.look);
     label.setStart(QPoint(t.left, t.top));
     label.setGeometry(drawing.box.x, drawing.box.y, drawing.box.width, drawing.box.height);
+    // A title cut to fit the sheet says so where the pointer rests on it.
+    label.setToolTip(
+        drawing.fits
+            ? QString()
+            : QCoreApplication::translate(
+                  "TitleViews", "纸面放不下这个标题的全部文字：请缩短文字或减少纸上的标题"));
     label.setVisible(t.shown);
 }
 
@@ -69,9 +76,16 @@ void ShowRowContents(const Placard& placard, int k) {
 void Show(const Placard& now, const Placard* before) {
     const bool sheet_moved = !before || before->sheet != now.sheet;
     bool rows_changed = !before;
+    // Titles fitted to the sheet share it: a change to any title may move them all.
+    bool any_title_changed = !before;
+    for (int k = 1; k <= kTitleCount && !any_title_changed; ++k)
+        any_title_changed = before->title(k) != now.title(k);
     for (int k = 1; k <= kTitleCount; ++k) {
         const bool title_changed = !before || before->title(k) != now.title(k);
-        if (title_changed || (sheet_moved && now.title(k).on_sheet)) ShowLabel(now, k);
+        const bool fitted = now.title(k).on_sheet && now.title(k).fit;
+        if (title_changed || (sheet_moved && now.title(k).on_sheet) ||
+            (fitted && any_title_changed))
+            ShowLabel(now, k);
         if (title_changed) ShowRowContents(now, k);
         rows_changed = rows_changed || now.title(k).row_shown != before->title(k).row_shown;
     }

@@ -221,7 +221,9 @@ TEST(PlacardEdits, AShownTitlePaintsTheBackgroundUnderItsOldAndNewRectangles) {
         for (const bool shown : {true, false}) {
             const std::string what = std::string(c.name) + (shown ? ", shown" : ", hidden");
             Placard p = FormWithSheet();
-            if (c.on_sheet) p = PutTitleOnSheet(p, 1, true, kLayout);
+            // At its own size from its start, where moves and restyles act.
+            if (c.on_sheet)
+                p = SetTitleFit(PutTitleOnSheet(p, 1, true, kLayout), 1, false, kLayout);
             p = Scribbled(ShowTitle(p, 1, shown, kLayout));
             const Placard after = c.edit(p);
             const std::vector<Rect>& restored = shown ? c.when_shown : c.when_hidden;
@@ -233,6 +235,22 @@ TEST(PlacardEdits, AShownTitlePaintsTheBackgroundUnderItsOldAndNewRectangles) {
     }
 }
 
+// Put on the sheet, a title fits it; the fit places it, so a move leaves it (and its own place,
+// kept for when it stops fitting) as it was. Off the sheet, the choice is kept for next time.
+TEST(PlacardEdits, ATitlePutOnTheSheetFitsItAndStaysWhereTheFitPutsIt) {
+    const Placard on = PutTitleOnSheet(FormWithSheet(), 1, true, kLayout);
+    EXPECT_TRUE(on.title(1).fit);
+    EXPECT_TRUE(SetTitleLeft(on, 1, 30, kLayout) == on);
+    EXPECT_TRUE(SetTitleTop(on, 1, 30, kLayout) == on);
+    EXPECT_TRUE(SetTitleFit(on, 1, true, kLayout) == on);
+    const Placard own = SetTitleFit(on, 1, false, kLayout);
+    EXPECT_FALSE(own.title(1).fit);
+    EXPECT_EQ(SetTitleLeft(own, 1, 30, kLayout).title(1).start, (PointF{30, own.title(1).start.y}));
+    const Placard off = PutTitleOnSheet(own, 1, false, kLayout);
+    EXPECT_FALSE(off.title(1).fit);
+    EXPECT_TRUE(PutTitleOnSheet(off, 1, true, kLayout).title(1).fit);
+}
+
 TEST(PlacardEdits, LeftAndTopStayWithinTheWindowSystemsLimits) {
     const struct {
         int asked, kept;
@@ -241,7 +259,7 @@ TEST(PlacardEdits, LeftAndTopStayWithinTheWindowSystemsLimits) {
     for (const bool on_sheet : {false, true})
         for (const auto& v : values) {
             Placard p = FormWithSheet();
-            if (on_sheet) p = PutTitleOnSheet(p, 1, true, kLayout);
+            if (on_sheet) p = SetTitleFit(PutTitleOnSheet(p, 1, true, kLayout), 1, false, kLayout);
             const Placard left = SetTitleLeft(p, 1, v.asked, kLayout);
             const Placard top = SetTitleTop(p, 1, v.asked, kLayout);
             EXPECT_EQ(left.title(1).left, v.kept) << v.asked << (on_sheet ? " on the sheet" : "");
@@ -472,13 +490,14 @@ Allowed TitleFields(int k, std::function<void(Title&, const Title&)> copy) {
 
 void Place(Title& t, const Title& after) {
     t.left = after.left, t.top = after.top, t.start = after.start, t.on_sheet = after.on_sheet;
+    t.fit = after.fit;
 }
 
 // Every edit changes what it says and nothing else, and leaves a placard unequal to the one
 // before; an untouched copy stays equal.
 TEST(PlacardEdits, EachEditChangesWhatItSaysAndNothingElse) {
     Placard base = FormWithSheet();
-    base = PutTitleOnSheet(base, 1, true, kLayout);
+    base = SetTitleFit(PutTitleOnSheet(base, 1, true, kLayout), 1, false, kLayout);
     base = SetTitleText(base, 3, "three", kLayout);
     base = Scribbled(base);
     const Placard copy = base;
@@ -522,6 +541,8 @@ TEST(PlacardEdits, EachEditChangesWhatItSaysAndNothingElse) {
          TitleFields(2, Place)},
         {"off the sheet", [](Placard p) { return PutTitleOnSheet(p, 1, false, kLayout); },
          TitleFields(1, Place)},
+        {"fit the sheet", [](Placard p) { return SetTitleFit(p, 1, true, kLayout); },
+         TitleFields(1, [](Title& t, const Title& a) { t.fit = a.fit; })},
         {"another sheet",
          [&](Placard p) { return SetSheet(p, other, SheetSource::kHandles, kLayout); },
          sheet_and_title_1},

@@ -52,12 +52,14 @@ TEST_F(TitleDragTest, TheTitleFollowsThePointersTravel) {
     EXPECT_EQ(t2.pos(), QPoint(40, 234));
 }
 
-// On the sheet, the text's start follows the pointer's travel and the warped rectangle with it.
+// On the sheet at its own size, the text's start follows the pointer's travel and the warped
+// rectangle with it.
 TEST_F(TitleDragTest, ATitleOnTheSheetFollowsThePointersTravelAlongTheSheet) {
     TransparentLabel& t1 = title("透明标签7");
     edit([&](Placard p) {
         // Centred on the base photograph's sheet; titles 2 and 3 would lie over it.
         p = PutTitleOnSheet(std::move(p), 1, true, layout());
+        p = SetTitleFit(std::move(p), 1, false, layout());
         p = ShowTitle(std::move(p), 2, false, layout());
         return ShowTitle(std::move(p), 3, false, layout());
     });
@@ -71,6 +73,25 @@ TEST_F(TitleDragTest, ATitleOnTheSheetFollowsThePointersTravelAlongTheSheet) {
     EXPECT_EQ(QPoint(t1.left(), t1.top()), start + QPoint(-12, -9));
     EXPECT_TRUE(t1.onSheet());
     EXPECT_NE(t1.geometry(), before);
+}
+
+// Fitted to the sheet, the fit places the title: a drag leaves it where it is.
+TEST_F(TitleDragTest, ATitleFittedToTheSheetStaysWhereTheFitPutsIt) {
+    TransparentLabel& t1 = title("透明标签7");
+    edit([&](Placard p) {
+        p = PutTitleOnSheet(std::move(p), 1, true, layout());
+        p = ShowTitle(std::move(p), 2, false, layout());
+        return ShowTitle(std::move(p), 3, false, layout());
+    });
+    ASSERT_TRUE(placard().title(1).fit);
+    const Placard before = placard();
+    const QRect box = t1.geometry();
+    press(t1, {box.width() / 2, box.height() / 2});
+    movePointer(-12, -9);
+    Pump(130);
+    release();
+    EXPECT_EQ(t1.geometry(), box);
+    EXPECT_TRUE(placard() == before);
 }
 
 TEST_F(TitleDragTest, APressAndReleaseWithinOnePeriodMoveNothing) {

@@ -19,10 +19,23 @@ namespace {
 class TitleMenuTest : public WindowTest {
   protected:
     TransparentLabel& title(int k) { return control<TransparentLabel>(SlotOf(k).label); }
-    // A right press and release on slot k's title, a little inside its text's start.
+    // A right press and release on slot k's title, a little inside its text's start, where no
+    // other title lies over it.
     void rightClick(int k) {
         QWidget* top = window_->widget();
-        const QPoint at = title(k).mapTo(top, QPoint(6, 6));
+        TransparentLabel& label = title(k);
+        QPoint inside(6, 6);
+        for (int y = 6; y < label.height(); y += 3) {
+            int x = 6;
+            while (x < label.width() &&
+                   preview().childAt(label.mapTo(&preview(), QPoint(x, y))) != &label)
+                x += 3;
+            if (x < label.width()) {
+                inside = QPoint(x, y);
+                break;
+            }
+        }
+        const QPoint at = label.mapTo(top, inside);
         QTest::mousePress(top->windowHandle(), Qt::RightButton, {}, at);
         QTest::mouseRelease(top->windowHandle(), Qt::RightButton, {}, at);
         Pump(1);
@@ -45,6 +58,19 @@ class TitleMenuTest : public WindowTest {
         if (without) s.title(without).shown = false;
         return RenderPlacard(s, PreviewView(s)).image;
     }
+    // The pixels title k draws, as offsets: where its letters change colour with it (a colour
+    // changes nothing of the fit).
+    std::vector<std::size_t> inkOf(int k) {
+        Placard red = placard(), blue = placard();
+        red.title(k).colour = Colour(0x0000ff);
+        blue.title(k).colour = Colour(0xff0000);
+        const Image a = RenderPlacard(red, PreviewView(red)).image;
+        const Image b = RenderPlacard(blue, PreviewView(blue)).image;
+        std::vector<std::size_t> ink;
+        for (std::size_t i = 0; i < a.pixels.size(); ++i)
+            if (a.pixels[i] != b.pixels[i]) ink.push_back(i);
+        return ink;
+    }
     // The base photograph's sheet on the preview.
     Quad sheet() { return placard().sheet.value_or(Quad{}); }
 };
@@ -57,7 +83,7 @@ TEST_F(TitleMenuTest, ARightPressOnATitleOpensItsMenuAndDrawsNothing) {
         QTest::keyClick(menu, Qt::Key_Escape);
     });
     rightClick(1);
-    EXPECT_EQ(items, QStringList({"贴在纸上", "文字效果", "调整纸面…", "放回原处"}));
+    EXPECT_EQ(items, QStringList({"贴在纸上", "文字效果", "调整纸面…", "放回原处", "适应纸面"}));
     EXPECT_TRUE(window_->widget()->isVisible());  // Esc closed the menu, not the window
     EXPECT_EQ(grabbed().pixels, before.pixels);   // no stroke started
 }
@@ -103,6 +129,8 @@ TEST_F(TitleMenuTest, ATitlePutOnTheSheetLiesInsideItAlongItsUpperEdge) {
     const QRect level = t.geometry();
     choose(1, "贴在纸上");
     ASSERT_TRUE(t.onSheet());
+    choose(1, "适应纸面");  // off: at its own size, from where it was put
+    ASSERT_FALSE(placard().title(1).fit);
     EXPECT_EQ(t.left(), int(at.x));  // it stayed where it was
     EXPECT_NE(t.geometry(), level);  // its rectangle holds the warped text
 
@@ -171,6 +199,7 @@ TEST_F(TitleMenuTest, ATitleOffTheSheetIsCentredOnItAndDragsAlongIt) {
     auto& t = title(1);  // at its form place, left of the sheet
     choose(1, "贴在纸上");
     ASSERT_TRUE(t.onSheet());
+    choose(1, "适应纸面");  // off: at its own size, so that it moves
     const Quad q = sheet();
     EXPECT_TRUE(Contains(q, {double(t.left()), double(t.top())}));
     // Moved by the pointer's travel, as a drag moves it: the text starts where it is put.
@@ -248,6 +277,84 @@ TEST_F(TitleMenuTest, BackToItsPlaceReturnsATitleToTheForm) {
     choose(2, "放回原处");
     EXPECT_FALSE(t.onSheet());
     EXPECT_EQ(t.pos(), home);
+}
+
+// Put on the sheet, titles fit it: together they take the largest size the sheet holds, one
+// below the other in title order, inside the sheet; they follow typing, and the menu turns the
+// fit off and on again, each a step of the history.
+TEST_F(TitleMenuTest, TitlesOnTheSheetFillItTogetherAndNeverOverlap) {
+    Type(&control("编辑框5"), "恭喜发财");
+    Type(&control("编辑框4"), "Hello");
+    place(3, 16, 10);  // title 3 out of the way, level
+    choose(1, "贴在纸上");
+    ASSERT_TRUE(title(1).onSheet());
+    bool checked = false;
+    WhenMenuOpens({}, [&](QMenu* menu) {
+        checked = Item(menu, "适应纸面")->isChecked();
+        QTest::keyClick(menu, Qt::Key_Escape);
+    });
+    rightClick(1);
+    EXPECT_TRUE(checked);
+    const Quad q = sheet();
+    const auto width_of = [&](const std::vector<std::size_t>& ink) {
+        int lo = 1 << 20, hi = -1;
+        for (const std::size_t i : ink) {
+            const int x = int(i % std::size_t(preview().width()));
+            lo = std::min(lo, x), hi = std::max(hi, x);
+        }
+        return hi - lo + 1;
+    };
+    const auto inside = [&](const std::vector<std::size_t>& ink) {
+        int outside = 0;
+        for (const std::size_t i : ink) {
+            const double x = double(i % std::size_t(preview().width()));
+            const double y = double(i / std::size_t(preview().width()));
+            outside += !Contains(q, {x + 0.5, y + 0.5});
+        }
+        return outside;
+    };
+    // Alone, the short word spans most of the sheet's width, far more than at its own size.
+    const std::vector<std::size_t> alone = inkOf(1);
+    const double sheet_width = q[1].x - q[0].x;
+    EXPECT_GT(width_of(alone), 0.7 * sheet_width);
+    EXPECT_EQ(inside(alone), 0);
+    EXPECT_EQ(rendered().pixels, grabbed().pixels);
+
+    // Two on the sheet: scaled together, title 1 above title 2, apart, both inside.
+    choose(2, "贴在纸上");
+    const std::vector<std::size_t> one = inkOf(1);
+    const std::vector<std::size_t> two = inkOf(2);
+    ASSERT_FALSE(one.empty());
+    ASSERT_FALSE(two.empty());
+    EXPECT_LT(one.back(), two.front());  // every pixel of title 1 on a row above title 2's
+    EXPECT_EQ(inside(one), 0);
+    EXPECT_EQ(inside(two), 0);
+    EXPECT_LT(width_of(one), width_of(alone));  // it made room
+    EXPECT_EQ(rendered().pixels, grabbed().pixels);
+
+    // Typing re-fits them at once; undo brings the fit back.
+    const QRect fitted = title(1).geometry();
+    Type(&control("编辑框5"), "万事如意");
+    EXPECT_NE(title(1).geometry(), fitted);
+    EXPECT_EQ(rendered().pixels, grabbed().pixels);
+    QTest::keyClick(&control("编辑框5"), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(title(1).geometry(), fitted);
+
+    // Off, title 1 keeps its own size; one undo fits it again.
+    choose(1, "适应纸面");
+    EXPECT_FALSE(placard().title(1).fit);
+    EXPECT_LT(width_of(inkOf(1)), width_of(one));
+    EXPECT_EQ(rendered().pixels, grabbed().pixels);
+    QTest::keyClick(&control("编辑框5"), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(placard().title(1).fit);
+
+    // A text the sheet cannot hold is cut, and the title says so where the pointer rests.
+    EXPECT_TRUE(title(2).toolTip().isEmpty());
+    // (Longer than a title's box takes: made as an opened project could hold it.)
+    const std::string long_text = QString(" and a very long sentence").repeated(80).toStdString();
+    edit([&](Placard p) { return SetTitleText(std::move(p), 2, long_text, layout()); });
+    EXPECT_FALSE(title(2).toolTip().isEmpty());
+    EXPECT_EQ(inside(inkOf(2)), 0);
 }
 
 }  // namespace

@@ -67,7 +67,16 @@ class HistoryTest : public WindowTest {
     void drag(int k, int dx, int dy) {
         QWidget& label = control(SlotOf(k).label);
         QWidget* top = window_->widget();
-        QPoint pointer = label.mapToGlobal(QPoint(4, 4));
+        // Pressed where the title shows on the preview, as a person presses it.
+        QPoint inside(-1, -1);
+        for (int y = 4; y < label.height() && inside.x() < 0; y += 4)
+            for (int x = 4; x < label.width() && inside.x() < 0; x += 4) {
+                const QPoint p = label.mapTo(&preview(), QPoint(x, y));
+                if (preview().rect().contains(p) && preview().childAt(p) == &label)
+                    inside = QPoint(x, y);
+            }
+        if (inside.x() < 0) return;
+        QPoint pointer = label.mapToGlobal(inside);
         // Pressed and released inside the window, as a person's pointer is.
         const QRect window(top->mapToGlobal(QPoint(0, 0)), top->size());
         if (!window.contains(pointer) || !window.contains(pointer + QPoint(dx, dy))) return;
