@@ -3,7 +3,6 @@
 // options beside it change only what they name, and a project that cannot be used is refused in
 // one line with nothing written.
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include <QDir>
 #include <QFile>
@@ -33,6 +32,7 @@
 #include "render/placard_project.h"
 #include "render/preview_photo.h"
 #include "render/title_look.h"
+#include "tests/fixtures/zip_maker.h"
 #include "ui/files/placard_export.h"
 
 namespace marevisk::testing {
@@ -346,31 +346,12 @@ TEST_F(CliProjectTest, OptionsBesideAProjectChangeOnlyWhatTheyName) {
     EXPECT_EQ(QImage(path("small.bmp")).size(), QSize(222, 389));
 }
 
-// A zip of `entries` in order, made by libzip as any zip tool would; placard.json deflated.
-std::string Zip(const std::vector<std::pair<std::string, std::string>>& entries) {
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* memory = zip_source_buffer_create(nullptr, 0, 0, &error);
-    zip_t* zip = zip_open_from_source(memory, ZIP_TRUNCATE, &error);
-    EXPECT_NE(zip, nullptr);
-    zip_source_keep(memory);
-    for (const auto& [name, data] : entries) {
-        zip_source_t* source = zip_source_buffer(zip, data.data(), data.size(), 0);
-        const zip_int64_t i = zip_file_add(zip, name.c_str(), source, 0);
-        EXPECT_GE(i, 0) << name;
-        zip_set_file_compression(zip, zip_uint64_t(i),
-                                 name == "mimetype" ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0);
-    }
-    EXPECT_EQ(zip_close(zip), 0);
-    zip_source_open(memory);
-    zip_source_seek(memory, 0, SEEK_END);
-    std::string out(std::size_t(zip_source_tell(memory)), '\0');
-    zip_source_seek(memory, 0, SEEK_SET);
-    zip_source_read(memory, out.data(), out.size());
-    zip_source_close(memory);
-    zip_source_free(memory);
-    zip_error_fini(&error);
-    return out;
+// A zip of `entries` in order, made by libzip as any zip tool would; all but the mimetype
+// deflated.
+std::string ProjectZip(const std::vector<std::pair<std::string, std::string>>& entries) {
+    std::vector<ZipEntry> zip;
+    for (const auto& [name, data] : entries) zip.push_back({name, data, name != "mimetype"});
+    return Zip(zip);
 }
 
 struct BadProject {
@@ -399,17 +380,17 @@ TEST_F(CliProjectTest, ABadProjectIsRefusedInOneLineAndNothingIsWritten) {
          ProjectWords(ProjectProblem::kDamaged)},
         {"another zip",
          [](auto&, const std::string& j) {
-             return Zip({{"mimetype", "application/zip"}, {"placard.json", j}});
+             return ProjectZip({{"mimetype", "application/zip"}, {"placard.json", j}});
          },
          ProjectWords(ProjectProblem::kNotAProject)},
         {"no placard.json",
          [&](auto&, auto&) {
-             return Zip({{"mimetype", mime}});
+             return ProjectZip({{"mimetype", mime}});
          },
          ProjectWords(ProjectProblem::kNoPlacard)},
         {"not JSON",
          [&](auto&, auto&) {
-             return Zip({{"mimetype", mime}, {"placard.json", "{\"format\":"}});
+             return ProjectZip({{"mimetype", mime}, {"placard.json", "{\"format\":"}});
          },
          ProjectWords(ProjectProblem::kNotJson)},
         {"version 99",
@@ -417,7 +398,7 @@ TEST_F(CliProjectTest, ABadProjectIsRefusedInOneLineAndNothingIsWritten) {
              const std::size_t at = j.find(R"("version":"1.1")");
              EXPECT_NE(at, std::string::npos);
              j.replace(at, 15, R"("version":"99.0")");
-             return Zip({{"mimetype", mime}, {"placard.json", j}});
+             return ProjectZip({{"mimetype", mime}, {"placard.json", j}});
          },
          ProjectWords(ProjectProblem::kNewerVersion)},
         {"a picture that does not decode",

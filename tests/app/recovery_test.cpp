@@ -41,7 +41,8 @@ QStringList Files(const QString& suffix) {
     return QDir(Folder()).entryList({"*" + suffix}, QDir::Files, QDir::Name);
 }
 
-// Polls `done` until it holds or a generous deadline passes.
+// Polls `done` until it holds or a generous deadline passes. This process runs no event loop
+// (it forks the programs), so it looks again every few milliseconds.
 bool WaitFor(const std::function<bool()>& done) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
     while (!done()) {
@@ -53,12 +54,7 @@ bool WaitFor(const std::function<bool()>& done) {
 
 // The same, inside a program, with its event loop turning meanwhile.
 bool WaitInProgram(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        QTest::qWait(20);
-    }
-    return true;
+    return QTest::qWaitFor(done, 90000);
 }
 
 // One run of the program.
