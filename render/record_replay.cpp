@@ -45,16 +45,34 @@ void ReplayRecord(Image& out, const RenderView& view, std::span<const RecordEntr
     if (view.unit()) {
         const Rect place = {background.place.x - view.origin_x, background.place.y - view.origin_y,
                             background.place.width, background.place.height};
+        // A restore only has to repaint what lines drew before it: everywhere else `out` still
+        // holds the background. Records of titles moved on the sheet hold many large restores
+        // and few lines, so this spares repainting most of them.
+        std::vector<Rect> drawn;  // where lines may have left pixels off the background
         for (const RecordEntry& e : entries) {
             if (IsLine(e)) {
-                DrawLine(out, e.pen, e.x1 - view.origin_x, e.y1 - view.origin_y,
-                         e.x2 - view.origin_x, e.y2 - view.origin_y);
-            } else {
-                const Rect r = {e.area.x - view.origin_x, e.area.y - view.origin_y, e.area.width,
-                                e.area.height};
+                const Rect r = DrawLine(out, e.pen, e.x1 - view.origin_x, e.y1 - view.origin_y,
+                                        e.x2 - view.origin_x, e.y2 - view.origin_y);
+                if (r.empty()) continue;
+                // A stroke's segments follow one another: one rectangle holds a run of them
+                // while it stays mostly drawn on, so restores check few rectangles.
+                const auto area_of = [](const Rect& a) { return (long long)a.width * a.height; };
+                if (!drawn.empty() &&
+                    area_of(drawn.back().united(r)) <= 2 * (area_of(drawn.back()) + area_of(r)))
+                    drawn.back() = drawn.back().united(r);
+                else
+                    drawn.push_back(r);
+                continue;
+            }
+            const Rect area = {e.area.x - view.origin_x, e.area.y - view.origin_y, e.area.width,
+                               e.area.height};
+            std::erase_if(drawn, [&](const Rect& d) {
+                const Rect r = d.intersected(area);
+                if (r.empty()) return false;
                 out.fill(r, background.colour);
                 if (background.drawn) out.blit(*background.drawn, place.x, place.y, r);
-            }
+                return r == d;
+            });
         }
         return;
     }
