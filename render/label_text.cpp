@@ -7,6 +7,10 @@
 #include <QPainterPathStroker>
 #include <QRawFont>
 #include <QTextLayout>
+#include <cmath>
+
+#include "render/sheet_ink.h"
+#include "render/vertical_text.h"
 
 namespace marevisk {
 namespace {
@@ -48,6 +52,11 @@ void DrawOnce(QPainter& p, const QRect& rect, int align, const QString& text, Co
 // The text's letters as drawText lays them out in `box` (one line, from its top-left corner, or
 // centred up and down), with the font's underline and strike-out.
 QPainterPath Letters(const LabelLook& look, const QRect& box) {
+    if (look.vertical) {
+        QPainterPath column = VerticalColumnOutline(look.font, look.text);
+        column.setFillRule(Qt::WindingFill);
+        return column.translated(box.left() + VerticalColumnWidth(look.font) / 2.0, box.top());
+    }
     QTextLayout layout(look.text, look.font);
     layout.beginLayout();
     QTextLine line = layout.createLine();
@@ -97,6 +106,16 @@ void DrawOutline(QPainter& p, const QRect& rect, const LabelLook& look) {
 
 }  // namespace
 
+int LetterMargin(const QFont& font) {
+    return int(std::ceil(QFontMetrics(font).height() / 8.0)) + 3;
+}
+
+QSizeF ColumnSize(const QFont& font, const QString& text) {
+    double length = 0;
+    VerticalColumnOutline(font, text, &length);
+    return QSizeF(VerticalColumnWidth(font), length);
+}
+
 void ClearFaceTranslations(const QFont& font, const QString& text) {
     ClearFaceTranslationsOf(font, text);
 }
@@ -109,6 +128,18 @@ Colour OutlineColourFor(Colour text) {
 }
 
 namespace {
+
+// How much `to_label` enlarges `box` on the whole: the square root of the ratio of areas.
+double MeanScale(const QTransform& to_label, const QRect& box) {
+    const QPolygonF mapped = to_label.map(QPolygonF(QRectF(box)));
+    double area = 0;
+    for (qsizetype i = 0; i < mapped.size(); ++i) {
+        const QPointF a = mapped[i], b = mapped[(i + 1) % mapped.size()];
+        area += a.x() * b.y() - b.x() * a.y();
+    }
+    const double own = double(box.width()) * box.height();
+    return own > 0 ? std::sqrt(std::abs(area) / 2.0 / own) : 1.0;
+}
 
 // One line of a look in several lines, as a warped one-line look.
 LabelLook LineOf(const LabelLook& look, const LabelLook::Line& line) {
@@ -123,6 +154,24 @@ LabelLook LineOf(const LabelLook& look, const LabelLook::Line& line) {
 }  // namespace
 
 void DrawLabelText(QPainter& p, const LabelLook& look, const QRect& rect) {
+    if (look.ink) {
+        // Ink on the paper: every layer made at once, then laid over the picture.
+        const QImage ink = InkedLayers(
+            LabelTextOutlines(look, rect), rect, *look.ink,
+            QTransform::fromTranslate(look.origin.x() - rect.x(), look.origin.y() - rect.y()), 1.0);
+        p.drawImage(rect.topLeft(), ink);
+        return;
+    }
+    if (look.vertical) {
+        // Columns are outlines: filled as the renderer fills them at other scales.
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(Qt::NoPen);
+        for (const TextLayer& layer : LabelTextOutlines(look, rect))
+            p.fillPath(layer.path, layer.colour);
+        p.restore();
+        return;
+    }
     if (!look.lines.empty()) {
         for (const LabelLook::Line& line : look.lines) DrawLabelText(p, LineOf(look, line), rect);
         return;
@@ -177,7 +226,13 @@ std::vector<TextLayer> LabelTextOutlines(const LabelLook& look, const QRect& rec
     if (look.warped) {
         to_label = look.warp;
         const QFontMetrics m(look.font);
-        box = QRect(0, 0, m.horizontalAdvance(look.text) + m.height(), m.height());
+        box = look.vertical
+                  ? QRectF(QPointF(0, 0), ColumnSize(look.font, look.text)).toAlignedRect()
+                  : QRect(0, 0, m.horizontalAdvance(look.text) + m.height(), m.height());
+    } else if (look.vertical) {
+        // A level column starts inside its box by the room left for effects.
+        const int m = LetterMargin(look.font);
+        box = rect.adjusted(m, m, -m, -m);
     } else if (look.escapement != 0) {
         to_label = QTransform().rotate(-look.escapement / 10.0) *
                    QTransform::fromTranslate(rect.left(), rect.top());
@@ -194,7 +249,16 @@ std::vector<TextLayer> LabelTextOutlines(const LabelLook& look, const QRect& rec
             break;
         }
         case TextEffect::kShadow:
-            layers.push_back({letters.translated(2, 2), ToQColor(Colour(0x000000))});
+            if (look.ink) {
+                // A soft shadow cast on the paper: offset on the sheet's plane, blurred, half
+                // dark, growing with the letters.
+                const double height = FontHeight(look.font);
+                const double offset = std::max(1.0, height / 14.0);
+                layers.push_back({letters.translated(offset, offset), QColor(0, 0, 0, 140),
+                                  std::max(1.0, height / 12.0) * MeanScale(to_label, box)});
+            } else {
+                layers.push_back({letters.translated(2, 2), ToQColor(Colour(0x000000))});
+            }
             break;
         case TextEffect::kEmboss:
             layers.push_back({letters.translated(1, 1), ToQColor(Colour(0xffffff))});

@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QString>
 #include <QTransform>
+#include <memory>
 #include <vector>
 
 #include "core/document/placard.h"
@@ -16,12 +17,17 @@ class QPainter;
 
 namespace marevisk {
 
+struct SheetInk;
+
 struct LabelLook {
     QString text;
     QFont font;
     Colour colour{};       // 0x00BBGGRR
     int escapement = 0;    // tenths of a degree, counter-clockwise
     bool centred = false;  // vertically centred (row captions); titles sit at the top
+    // Written in a column from the top-left corner of its box (render/vertical_text.h), as
+    // outlines; a look in several lines then has one column a line.
+    bool vertical = false;
     TextEffect effect = TextEffect::kNone;
     // Text on the held sheet: `warp` maps the text's own coordinates (its top-left corner at the
     // origin, laid out level as a flat title would be) into the label's rectangle.
@@ -34,6 +40,11 @@ struct LabelLook {
         QTransform warp;
     };
     std::vector<Line> lines;
+    // Ink on the held sheet (null: flat colour): it takes the paper's light, goes under what
+    // covers the paper, and its shadow is soft. `origin` is the label's top-left corner on the
+    // canvas, where the paper is looked up.
+    std::shared_ptr<const SheetInk> ink;
+    QPoint origin;
 };
 
 // Draws the text into `rect` (the label's own rectangle in the painter's coordinates), one line,
@@ -47,6 +58,7 @@ void DrawLabelText(QPainter& painter, const LabelLook& look, const QRect& rect);
 struct TextLayer {
     QPainterPath path;
     QColor colour;
+    double blur = 0;  // a soft layer's blur radius, in the path's units (0: sharp)
 };
 std::vector<TextLayer> LabelTextOutlines(const LabelLook& look, const QRect& rect);
 
@@ -54,6 +66,12 @@ std::vector<TextLayer> LabelTextOutlines(const LabelLook& look, const QRect& rec
 // were last moved (see label_text.cpp): outlines taken afterwards are the same whatever the
 // thread drew before. Call before measuring or drawing glyph outlines.
 void ClearFaceTranslations(const QFont& font, const QString& text);
+
+// The room left around a title's letters in its box, for an outline and a shadow.
+int LetterMargin(const QFont& font);
+
+// A one-column text's own box: the column's width by its length, from its top-left corner.
+QSizeF ColumnSize(const QFont& font, const QString& text);
 
 // The outline's colour for a text colour: black for light text, white for dark text.
 Colour OutlineColourFor(Colour text);

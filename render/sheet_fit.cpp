@@ -294,7 +294,8 @@ class Fitter {
 
 }  // namespace
 
-std::optional<SheetFit> FitTitlesOnSheet(const Quad& sheet, const std::vector<TitleToFit>& titles) {
+std::optional<SheetFit> FitTitlesOnSheet(const Quad& sheet, const std::vector<TitleToFit>& titles,
+                                         std::optional<QRectF> within) {
     const auto to_canvas = SheetPlaneToCanvas(sheet);
     if (!to_canvas) return std::nullopt;
     const SizeF size = NaturalSize(sheet);
@@ -311,7 +312,7 @@ std::optional<SheetFit> FitTitlesOnSheet(const Quad& sheet, const std::vector<Ti
         ClearFaceTranslations(titles[t].font, titles[t].text);
     }
 
-    Fitter fitter(titles, fit.area);
+    Fitter fitter(titles, within ? *within : fit.area);
     if (fitter.empty()) return fit;
     const int smallest = fitter.SmallestSize();
     int p = smallest;
@@ -324,7 +325,8 @@ std::optional<SheetFit> FitTitlesOnSheet(const Quad& sheet, const std::vector<Ti
     } else {
         // The largest size that fits: no line box is taller than its pixel size by less than
         // the toolkit's rounding, so one as tall as the area is out of it.
-        int lo = smallest, hi = std::max(smallest + 1, int(std::ceil(fit.area.height())) + 2);
+        const double tall = within ? within->height() : fit.area.height();
+        int lo = smallest, hi = std::max(smallest + 1, int(std::ceil(tall)) + 2);
         while (hi - lo > 1) {
             const int mid = lo + (hi - lo) / 2;
             (fitter.Fits(mid) ? lo : hi) = mid;

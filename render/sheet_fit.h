@@ -34,6 +34,7 @@ struct FittedTitle {
     QFont font;  // the title's font at its fitted size (whole pixels, set by setPixelSize)
     std::vector<FittedLine> lines;  // top to bottom; none for an empty text or no room at all
     bool fits = true;  // false: the text is cut (its last line shown ends with "…") or left out
+    bool vertical = false;  // the lines are columns (render/column_fit.h)
 };
 
 struct SheetFit {
@@ -67,6 +68,9 @@ inline constexpr int kSheetFitSmallestPixels = 8;
 // and every one after it that lost text are marked as not fitting. A text that is empty or only
 // spaces takes no row, shows no line and fits. Nothing for a sheet that is not convex and
 // clockwise on the screen. Fonts are looked up by the toolkit: call with a QGuiApplication.
-std::optional<SheetFit> FitTitlesOnSheet(const Quad& sheet, const std::vector<TitleToFit>& titles);
+// `within`, when given, is the part of the area (plane pixels) the titles are fitted into instead
+// of the whole area.
+std::optional<SheetFit> FitTitlesOnSheet(const Quad& sheet, const std::vector<TitleToFit>& titles,
+                                         std::optional<QRectF> within = std::nullopt);
 
 }  // namespace marevisk

@@ -8,6 +8,7 @@
 
 #include "core/sheet/homography.h"
 #include "render/label_text.h"
+#include "render/vertical_text.h"
 
 namespace marevisk {
 namespace {
@@ -57,7 +58,7 @@ QRectF LevelInkBounds(const QFont& font, const QString& text) {
 }
 
 std::optional<SheetPlacement> LayOnSheet(const Quad& sheet, QPointF anchor, const QFont& font,
-                                         const QString& text) {
+                                         const QString& text, bool vertical) {
     const auto h = PlaneOf(sheet);
     if (!h) return std::nullopt;
     const auto inv = h->inverted();
@@ -65,12 +66,16 @@ std::optional<SheetPlacement> LayOnSheet(const Quad& sheet, QPointF anchor, cons
     const PointF at = inv->map({anchor.x(), anchor.y()});
     const QTransform to_canvas = QTransform::fromTranslate(at.x, at.y) * ToQTransform(*h);
     // Room around the letters for an outline (an eighth of the height) and a shadow.
-    const QSizeF size = LevelTextSize(font, text);
-    const double margin = std::ceil(size.height() / 8.0) + 3;
+    const QSizeF size = vertical ? ColumnSize(font, text) : LevelTextSize(font, text);
+    const double margin = LetterMargin(font);
     // The letters of a fallback face (Chinese under a Latin one) may reach past the line's
     // height: the box holds their ink too, or their feet would be cut off.
     QRectF box(-margin, -margin, size.width() + 2 * margin, size.height() + 2 * margin);
-    box |= LevelInkBounds(font, text).adjusted(-margin, -margin, margin, margin);
+    const QRectF ink = vertical ? VerticalColumnOutline(font, text)
+                                      .boundingRect()
+                                      .translated(VerticalColumnWidth(font) / 2.0, 0)
+                                : LevelInkBounds(font, text);
+    box |= ink.adjusted(-margin, -margin, margin, margin);
     // Cut the box where the plane turns towards its horizon.
     const auto& m = h->matrix();
     for (int i = 0; i < 40; ++i) {
@@ -87,13 +92,14 @@ std::optional<SheetPlacement> LayOnSheet(const Quad& sheet, QPointF anchor, cons
     return SheetPlacement{g, to_canvas * QTransform::fromTranslate(-g.x(), -g.y())};
 }
 
-std::optional<QPointF> CentredOnSheet(const Quad& sheet, const QFont& font, const QString& text) {
+std::optional<QPointF> CentredOnSheet(const Quad& sheet, const QFont& font, const QString& text,
+                                      bool vertical) {
     const auto h = PlaneOf(sheet);
     if (!h) return std::nullopt;
     const SizeF plane = NaturalSize(sheet);
-    const QSizeF size = LevelTextSize(font, text);
+    const QSizeF size = vertical ? ColumnSize(font, text) : LevelTextSize(font, text);
     // The advance plus the line height overstates the text by one height: centre the letters.
-    const double w = size.width() - size.height();
+    const double w = vertical ? size.width() : size.width() - size.height();
     const PointF p = h->map({(plane.width - w) / 2.0, (plane.height - size.height()) / 2.0});
     return QPointF(p.x, p.y);
 }

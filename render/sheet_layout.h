@@ -25,11 +25,13 @@ std::optional<QTransform> SheetPlaneToCanvas(const Quad& sheet);
 // The text whose top-left corner lies at `anchor` (canvas pixels, a point on the sheet's plane as
 // seen in the picture), written level on the plane from there. Nothing for a sheet that is not
 // convex and clockwise.
+// `vertical`: written in one column from there.
 std::optional<SheetPlacement> LayOnSheet(const Quad& sheet, QPointF anchor, const QFont& font,
-                                         const QString& text);
+                                         const QString& text, bool vertical = false);
 
 // The canvas point where text of `font` and `text` starts when centred on the sheet's plane.
-std::optional<QPointF> CentredOnSheet(const Quad& sheet, const QFont& font, const QString& text);
+std::optional<QPointF> CentredOnSheet(const Quad& sheet, const QFont& font, const QString& text,
+                                      bool vertical = false);
 
 // Where `anchor` on the sheet `from` goes when the sheet becomes `to`: the same place on the
 // sheet. `anchor` itself when either is not a sheet.

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <cmath>
 
+#include "render/sheet_ink.h"
+
 namespace marevisk {
 namespace {
 
@@ -46,7 +48,16 @@ TitleBands::TitleBands(const RenderView& view, std::vector<TitleDrawing> titles)
             QTransform::fromScale(view.sx, view.sy) *
             QTransform::fromTranslate(view.edgeX(t.box.x), view.edgeY(t.box.y));
         title.layers = LabelTextOutlines(t.look, QRect(0, 0, t.box.width, t.box.height));
-        for (TextLayer& layer : title.layers) layer.path = OnTheGrid(layer.path, to_output);
+        for (TextLayer& layer : title.layers) {
+            layer.path = OnTheGrid(layer.path, to_output);
+            layer.blur *= view.lineScale();
+        }
+        if (t.look.ink) {
+            // Laid on the paper as this output shows it, at its scale.
+            title.ink = SheetInkAt(*t.look.ink, view.lineScale());
+            const Rect r = title.clip.intersected({0, 0, view.width, view.height});
+            title.inked_rect = QRect(r.x, r.y, r.width, r.height);
+        }
         titles_.push_back(std::move(title));
     }
 }
@@ -74,6 +85,17 @@ void TitleBands::draw(Image& band, int top) const {
         const Rect clip = t.clip.intersected(rows);
         if (clip.empty()) continue;
         p.setClipRect(QRect(clip.x, clip.y, clip.width, clip.height));
+        if (t.inked_rect.isValid() && t.ink) {
+            if (!t.inked) {
+                // Output pixels to canvas pixels: the view's mapping undone.
+                const QTransform to_canvas =
+                    QTransform::fromScale(1.0 / view_.sx, 1.0 / view_.sy) *
+                    QTransform::fromTranslate(view_.origin_x, view_.origin_y);
+                t.inked = InkedLayers(t.layers, t.inked_rect, *t.ink, to_canvas, view_.lineScale());
+            }
+            p.drawImage(t.inked_rect.topLeft(), *t.inked);
+            continue;
+        }
         for (const TextLayer& layer : t.layers) p.fillPath(layer.path, layer.colour);
     }
 }

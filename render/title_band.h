@@ -10,6 +10,8 @@
 // titles drawn onto the whole output at once, whatever the bands. At the canvas's own scale the
 // output is one band, and titles are drawn as the preview's labels draw them.
 #pragma once
+#include <QImage>
+#include <optional>
 #include <vector>
 
 #include "core/pixels/image.h"
@@ -31,8 +33,12 @@ class TitleBands {
 
   private:
     struct Title {
-        Rect clip;                      // the title's rectangle in output pixels
-        std::vector<TextLayer> layers;  // outlines in output pixels, on the 1/64 grid
+        Rect clip;                            // the title's rectangle in output pixels
+        std::vector<TextLayer> layers;        // outlines in output pixels, on the 1/64 grid
+        std::shared_ptr<const SheetInk> ink;  // ink on the sheet, or null for flat colour
+        // The inked layers over the whole title, made once: any band shows its part of them.
+        mutable std::optional<QImage> inked;
+        QRect inked_rect;  // output pixels
     };
     RenderView view_;
     std::vector<TitleDrawing> drawings_;

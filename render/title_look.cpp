@@ -5,10 +5,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <tuple>
 
+#include "render/column_fit.h"
 #include "render/log_font.h"
 #include "render/sheet_fit.h"
+#include "render/sheet_ink.h"
 #include "render/sheet_layout.h"
+#include "render/vertical_text.h"
 
 namespace marevisk {
 namespace {
@@ -25,13 +29,41 @@ struct FitOfSheet {
     std::array<int, kTitleCount + 1> index{};
 };
 
+// The rows fitted as FitTitlesOnSheet fits them, then the columns, in one list. Both kinds on one
+// sheet share it: the rows take the upper part and the columns the lower, in proportion to how
+// many titles each kind has.
+std::optional<SheetFit> FitInRowsAndColumns(const Quad& sheet, const std::vector<TitleToFit>& rows,
+                                            const std::vector<TitleToFit>& columns) {
+    std::optional<QRectF> row_room;
+    auto fit = FitTitlesOnSheet(sheet, {});
+    if (!fit || columns.empty()) return FitTitlesOnSheet(sheet, rows);
+    QRectF column_room = fit->area;
+    if (!rows.empty()) {
+        const double share = double(rows.size()) / double(rows.size() + columns.size());
+        const double split = fit->area.height() * share;
+        const double gap = fit->area.height() * 0.02;
+        row_room = QRectF(fit->area.left(), fit->area.top(), fit->area.width(), split - gap);
+        column_room.setTop(fit->area.top() + split + gap);
+        fit = FitTitlesOnSheet(sheet, rows, row_room);
+        if (!fit) return fit;
+    }
+    std::vector<FittedTitle> fitted;
+    const double scale = FitColumnsInArea(column_room, columns, fitted);
+    if (rows.empty()) fit->scale = scale;
+    for (FittedTitle& t : fitted) {
+        t.vertical = true;
+        fit->titles.push_back(std::move(t));
+    }
+    return fit;
+}
+
 // Every title drawn and every edit asks for the same fits again (an edit compares the placard
 // before it with the one after): each thread keeps the last few, for the sheet and the fonts and
 // texts they were made for.
 const FitOfSheet& FitOf(const Placard& placard) {
     struct Key {
         Quad sheet;
-        std::vector<std::pair<LogFont, QString>> titles;
+        std::vector<std::tuple<LogFont, QString, bool>> titles;
         bool operator==(const Key&) const = default;
     };
     struct Kept {
@@ -43,13 +75,16 @@ const FitOfSheet& FitOf(const Placard& placard) {
     Key key{*placard.sheet, {}};
     FitOfSheet made;
     made.index.fill(-1);
-    std::vector<TitleToFit> titles;
+    // Titles in rows and titles in columns are fitted apart, each kind in title order.
+    std::vector<TitleToFit> rows, columns;
+    std::vector<int> row_of, column_of;
     for (int k = 1; k <= kTitleCount; ++k) {
         if (!Fitted(placard, k)) continue;
-        made.index[std::size_t(k)] = int(titles.size());
+        const Title& t = placard.title(k);
         const QString text = ShownText(placard, k);
-        key.titles.emplace_back(placard.title(k).font, text);
-        titles.push_back({FontFromLogFont(placard.title(k).font), text});
+        key.titles.emplace_back(t.font, text, t.vertical);
+        (t.vertical ? column_of : row_of).push_back(k);
+        (t.vertical ? columns : rows).push_back({FontFromLogFont(t.font), text});
     }
     for (std::size_t i = 0; i < kept.size(); ++i)
         if (kept[i].key == key) {
@@ -57,7 +92,12 @@ const FitOfSheet& FitOf(const Placard& placard) {
                         kept.begin() + std::ptrdiff_t(i) + 1);
             return kept.front().fit;
         }
-    made.fit = FitTitlesOnSheet(*placard.sheet, titles);
+    made.fit = FitInRowsAndColumns(*placard.sheet, rows, columns);
+    if (made.fit) {
+        for (std::size_t i = 0; i < row_of.size(); ++i) made.index[std::size_t(row_of[i])] = int(i);
+        for (std::size_t i = 0; i < column_of.size(); ++i)
+            made.index[std::size_t(column_of[i])] = int(rows.size() + i);
+    }
     if (kept.size() == kKept) kept.pop_back();
     kept.insert(kept.begin(), {std::move(key), std::move(made)});
     return kept.front().fit;
@@ -76,6 +116,7 @@ std::optional<TitleDrawing> FittedDrawing(const Placard& placard, int k, TitleDr
     const FittedTitle& title = fit.titles[std::size_t(i)];
     d.look.font = title.font;
     d.look.warped = true;
+    d.look.vertical = title.vertical;
     d.fits = title.fits;
     const Title& t = placard.title(k);
     if (title.lines.empty()) {
@@ -88,7 +129,11 @@ std::optional<TitleDrawing> FittedDrawing(const Placard& placard, int k, TitleDr
     QRectF level;
     for (const FittedLine& line : title.lines) {
         level |= line.box;
-        level |= LevelInkBounds(title.font, line.text).translated(line.box.topLeft());
+        const QRectF ink = title.vertical ? VerticalColumnOutline(title.font, line.text)
+                                                .boundingRect()
+                                                .translated(line.box.width() / 2, 0)
+                                          : LevelInkBounds(title.font, line.text);
+        level |= ink.translated(line.box.topLeft());
     }
     level.adjust(-margin, -margin, margin, margin);
     const QRect g = fit.to_canvas.mapRect(level).toAlignedRect().intersected(
@@ -120,17 +165,30 @@ TitleDrawing DrawingOf(const Placard& placard, int k) {
     d.look.colour = t.colour;
     d.look.escapement = t.font.escapement;
     d.look.effect = t.effect;
+    d.look.vertical = t.vertical;
     d.box = {t.left, t.top, t.box_width, t.box_height};
-    if (auto fitted = FittedDrawing(placard, k, d)) return *fitted;
-    if (t.on_sheet && placard.sheet) {
-        const auto placement =
-            LayOnSheet(*placard.sheet, QPointF(t.start.x, t.start.y), d.look.font, d.look.text);
+    if (t.vertical) {
+        // A column as long as its text, with room for effects around it.
+        const QSizeF column = ColumnSize(d.look.font, d.look.text);
+        const int m = LetterMargin(d.look.font);
+        d.box.width = int(std::ceil(column.width())) + 2 * m;
+        d.box.height = int(std::ceil(column.height())) + 2 * m;
+    }
+    if (auto fitted = FittedDrawing(placard, k, d)) {
+        d = std::move(*fitted);
+    } else if (t.on_sheet && placard.sheet) {
+        const auto placement = LayOnSheet(*placard.sheet, QPointF(t.start.x, t.start.y),
+                                          d.look.font, d.look.text, t.vertical);
         if (placement) {
             const QRect g = placement->geometry;
             d.box = {g.x(), g.y(), g.width(), g.height()};
             d.look.warped = true;
             d.look.warp = placement->warp;
         }
+    }
+    if (d.look.warped && t.light) {
+        d.look.ink = SheetInkOf(placard);
+        d.look.origin = QPoint(d.box.x, d.box.y);
     }
     return d;
 }
@@ -148,7 +206,7 @@ std::optional<Rect> FontTitleLayout::sheetBox(const Placard& placard, int k, con
         if (auto fitted = FittedDrawing(placard, k, {})) return fitted->box;
     const auto placement =
         LayOnSheet(sheet, QPointF(start.x, start.y), FontFromLogFont(placard.title(k).font),
-                   ShownText(placard, k));
+                   ShownText(placard, k), placard.title(k).vertical);
     if (!placement) return std::nullopt;
     const QRect g = placement->geometry;
     return Rect{g.x(), g.y(), g.width(), g.height()};
@@ -156,10 +214,15 @@ std::optional<Rect> FontTitleLayout::sheetBox(const Placard& placard, int k, con
 
 std::optional<PointF> FontTitleLayout::centredStart(const Placard& placard, int k,
                                                     const Quad& sheet) const {
-    const auto centre =
-        CentredOnSheet(sheet, FontFromLogFont(placard.title(k).font), ShownText(placard, k));
+    const auto centre = CentredOnSheet(sheet, FontFromLogFont(placard.title(k).font),
+                                       ShownText(placard, k), placard.title(k).vertical);
     if (!centre) return std::nullopt;
     return PointF{centre->x(), centre->y()};
+}
+
+std::optional<Rect> FontTitleLayout::levelBox(const Placard& placard, int k) const {
+    if (!placard.title(k).vertical) return std::nullopt;
+    return DrawingOf(placard, k).box;
 }
 
 const FontTitleLayout& TitleFonts() {

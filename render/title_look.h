@@ -49,6 +49,7 @@ class FontTitleLayout : public TitleLayout {
                                  PointF start) const override;
     std::optional<PointF> centredStart(const Placard& placard, int k,
                                        const Quad& sheet) const override;
+    std::optional<Rect> levelBox(const Placard& placard, int k) const override;
 };
 
 // One for every caller: it holds nothing.

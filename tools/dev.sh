@@ -11,6 +11,7 @@ cd "$(dirname "$0")/.."
 packages=(
   cmake make g++ pkg-config
   qt6-base-dev libjpeg-dev libgif-dev libpng-dev zlib1g-dev  # toolkit and picture libraries
+  libharfbuzz-dev                            # vertical text shaping under the toolkit
   libzip-dev                                 # project files
   qt6-tools-dev qt6-l10n-tools               # translations (CMake's LinguistTools, lrelease, lupdate)
   libwebp-dev libheif-dev                    # WebP, HEIC and AVIF pictures
@@ -23,6 +24,7 @@ packages=(
   shared-mime-info libglib2.0-bin            # the project file type as desktops see it
   dpkg-dev file lintian                      # the Debian package: shlibdeps, its checks
   imagemagick netpbm python3-pil libjpeg-turbo-progs  # tests/fixtures/files/make_classic.sh
+  tesseract-ocr tesseract-ocr-chi-sim tesseract-ocr-eng  # reading titles back off the sheet
 )
 
 install_missing() {

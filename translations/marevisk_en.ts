@@ -222,6 +222,9 @@ render makes a placard without a window, from the titles, fonts, colours and bac
   --on-sheet N[=0]      把第 N 个标题贴在纸上（=0：从纸上取下）；贴在纸上的标题
                         适应纸面：与其他贴在纸上的标题一起放到最大并排在纸上
   --no-fit N            第 N 个标题在纸上保持自己的字号和位置
+  --vertical N[=0]      第 N 个标题竖排：自上而下成列，列从右到左
+  --flat-ink N          第 N 个标题在纸上用平涂的颜色，不随纸面光影，
+                        也不让拿纸的手指挡在字的前面
   --effect N=效果       outline、shadow 或 emboss
   --sheet X1,Y1,…,X4,Y4 纸面的四个角（左上、右上、右下、左下；默认自动寻找）
   --size 尺寸           placard（222×389）、full（图片原有清晰度，默认）或 宽x高
@@ -229,7 +232,8 @@ render makes a placard without a window, from the titles, fonts, colours and bac
 
 批量：
   --batch 表格.csv      每行一张图；第一行是列名：out、title1…title5，
-                        以及 colour2、font1、at3、on-sheet1、fit1、effect4、background、
+                        以及 colour2、font1、at3、on-sheet1、fit1、vertical2、
+                        flat-ink1、effect4、background、
                         project……；命令行上的选项是每一行的默认值，
                         project 列让这一行从该工程开始
   --out-dir 文件夹      输出文件所在的文件夹
@@ -256,6 +260,9 @@ render makes a placard without a window, from the titles, fonts, colours and bac
   --on-sheet N[=0]      lay title N on the held sheet (=0: take it off the sheet); titles on the
                         sheet fit it: together they take the largest size and stack on the sheet
   --no-fit N            title N keeps its own size and place on the sheet
+  --vertical N[=0]      write title N in columns: top to bottom, columns right to left
+  --flat-ink N          draw title N on the sheet in flat colour, not in the sheet&apos;s light,
+                        and not under the fingers holding the sheet
   --effect N=EFFECT     outline, shadow or emboss
   --sheet X1,Y1,...,X4,Y4  the sheet&apos;s corners (top-left, top-right, bottom-right, bottom-left;
                         default: found automatically)
@@ -264,7 +271,8 @@ render makes a placard without a window, from the titles, fonts, colours and bac
 
 Batches:
   --batch TABLE.csv     one placard per row; the first row names the columns: out, title1...title5,
-                        and colour2, font1, at3, on-sheet1, fit1, effect4, background,
+                        and colour2, font1, at3, on-sheet1, fit1, vertical2,
+                        flat-ink1, effect4, background,
                         project, ...; options on the command line are the defaults of every row,
                         and a row&apos;s project column starts that row from that project
   --out-dir FOLDER      where the outputs go
@@ -670,6 +678,22 @@ Do you want to replace it?</translation>
     <message>
         <source>与其他适应纸面的标题一起放到纸面能容下的最大字号；关闭后保持自己的字号和位置</source>
         <translation>Take the largest size the sheet holds, together with the other titles that fit it; off, the title keeps its own size and place</translation>
+    </message>
+    <message>
+        <source>竖排</source>
+        <translation>Vertical</translation>
+    </message>
+    <message>
+        <source>文字自上而下成列，列从右到左</source>
+        <translation>Write the text in columns, top to bottom, the columns right to left</translation>
+    </message>
+    <message>
+        <source>随纸面光影</source>
+        <translation>Follow the sheet&apos;s light</translation>
+    </message>
+    <message>
+        <source>字迹随纸面的明暗变化，拿纸的手指挡在字的前面；关闭后是平涂的颜色</source>
+        <translation>The ink darkens where the paper is shaded and goes under the fingers holding the sheet; off, it is flat colour</translation>
     </message>
 </context>
 <context>

@@ -138,6 +138,14 @@ ArgumentProblem ApplyTitleSetting(const std::string& name, const std::string& va
         const auto on = ParseFlag(value);
         if (!on) return ArgumentProblem::kBadValue;
         title.fit = name == "fit" ? *on : !*on;
+    } else if (name == "vertical") {
+        const auto on = ParseFlag(value);
+        if (!on) return ArgumentProblem::kBadValue;
+        title.vertical = *on;
+    } else if (name == "light" || name == "flat-ink" || name == "flatink") {
+        const auto on = ParseFlag(value);
+        if (!on) return ArgumentProblem::kBadValue;
+        title.light = name == "light" ? *on : !*on;
     } else {
         return ArgumentProblem::kUnknownOption;
     }
@@ -145,8 +153,9 @@ ArgumentProblem ApplyTitleSetting(const std::string& name, const std::string& va
 }
 
 bool IsTitleSetting(const std::string& name) {
-    static const char* const kNames[] = {"title",    "colour",  "color", "font",   "at",   "effect",
-                                         "on-sheet", "onsheet", "fit",   "no-fit", "nofit"};
+    static const char* const kNames[] = {"title",  "colour",   "color",   "font",     "at",
+                                         "effect", "on-sheet", "onsheet", "fit",      "no-fit",
+                                         "nofit",  "vertical", "light",   "flat-ink", "flatink"};
     return std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames);
 }
 
@@ -243,13 +252,15 @@ std::optional<std::uint32_t> ParseColour(const std::string& text) {
 ArgumentProblem ApplyOption(const std::string& name, const std::string& value,
                             RenderRequest& request) {
     if (IsTitleSetting(name)) {
-        // N=VALUE, or for the flags (--on-sheet, --fit, --no-fit) a bare N.
+        // N=VALUE, or for the flags (--on-sheet, --fit, --no-fit, --vertical, --light,
+        // --flat-ink) a bare N.
         const std::size_t eq = value.find('=');
         const std::string number = value.substr(0, eq);
         const auto n = ParseInt(number);
         if (!n || *n < 1 || *n > kTitleCount) return ArgumentProblem::kBadTitleNumber;
         const bool flag = name == "on-sheet" || name == "onsheet" || name == "fit" ||
-                          name == "no-fit" || name == "nofit";
+                          name == "no-fit" || name == "nofit" || name == "vertical" ||
+                          name == "light" || name == "flat-ink" || name == "flatink";
         const bool bare_flag = flag && eq == std::string::npos;
         if (eq == std::string::npos && !bare_flag) return ArgumentProblem::kBadValue;
         return ApplyTitleSetting(name, bare_flag ? "1" : value.substr(eq + 1),

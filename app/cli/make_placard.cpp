@@ -227,6 +227,8 @@ std::shared_ptr<const Placard> PlacardMaker::make(const RenderRequest& request, 
         // As the title menu puts it there: it stays where it starts if that is on the sheet.
         if (t.on_sheet) p = PutTitleOnSheet(std::move(p), k, *t.on_sheet, layout);
         if (t.fit) p = SetTitleFit(std::move(p), k, *t.fit, layout);
+        if (t.vertical) p = SetTitleVertical(std::move(p), k, *t.vertical, layout);
+        if (t.light) p = SetTitleLight(std::move(p), k, *t.light, layout);
     }
     return std::make_shared<const Placard>(std::move(p));
 }

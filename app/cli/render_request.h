@@ -27,6 +27,8 @@ struct TitleRequest {
     std::optional<std::array<int, 2>> at;  // canvas pixels; unset: the form's place
     std::optional<bool> on_sheet;          // unset: level text
     std::optional<bool> fit;               // unset: fitted to the sheet once put on it
+    std::optional<bool> vertical;          // unset: in rows
+    std::optional<bool> light;             // unset: taking the sheet's light once put on it
     std::optional<TitleEffect> effect;     // unset: none
 };
 

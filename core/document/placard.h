@@ -45,6 +45,11 @@ struct Title {
     // On the sheet: sized and placed to fill the sheet's face with the other titles that fit it,
     // rather than at its own size from `start` (kept for when it stops fitting).
     bool fit = false;
+    // Written in columns, top to bottom and right to left, on the sheet or off it.
+    bool vertical = false;
+    // On the sheet: the ink takes the paper's light and shade, and what covers the paper (the
+    // holder's fingers) stays in front of it, with a soft shadow; off, flat colour as elsewhere.
+    bool light = false;
     TextEffect effect = TextEffect::kNone;
     friend bool operator==(const Title&, const Title&) = default;
 };

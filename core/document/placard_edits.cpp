@@ -89,7 +89,7 @@ Placard Moved(Placard p, int k, int to, int Title::*place, double PointF::*start
     } else if (to != t.*place) {
         t.*place = to;
         RestoreUnder(p, k, old);
-        RestoreUnder(p, k, LevelBox(t));
+        RestoreUnder(p, k, TitleBox(p, k, layout));
     }
     return p;
 }
@@ -100,6 +100,7 @@ Rect TitleBox(const Placard& p, int k, const TitleLayout& layout) {
     const Title& t = p.title(k);
     if (t.on_sheet && p.sheet)
         if (auto box = layout.sheetBox(p, k, *p.sheet, t.start)) return *box;
+    if (auto box = layout.levelBox(p, k)) return *box;
     return LevelBox(t);
 }
 
@@ -155,7 +156,7 @@ Placard PutTitleOnSheet(Placard p, int k, bool on, const TitleLayout& layout) {
         t.left = Limited(int(std::lround(t.start.x)));
         t.top = Limited(int(std::lround(t.start.y)));
         RestoreUnder(p, k, old);
-        RestoreUnder(p, k, LevelBox(t));
+        RestoreUnder(p, k, TitleBox(p, k, layout));
         return Refitted(before, std::move(p), k, layout);
     }
     if (!p.sheet) return p;
@@ -169,6 +170,7 @@ Placard PutTitleOnSheet(Placard p, int k, bool on, const TitleLayout& layout) {
     t.on_sheet = true;
     // What people put on the sheet is meant to fill it; turned off, it keeps its own size.
     t.fit = true;
+    t.light = true;
     t.start = start;
     t.left = Limited(int(std::lround(start.x)));
     t.top = Limited(int(std::lround(start.y)));
@@ -179,6 +181,16 @@ Placard PutTitleOnSheet(Placard p, int k, bool on, const TitleLayout& layout) {
 Placard SetTitleFit(Placard p, int k, bool fit, const TitleLayout& layout) {
     if (p.title(k).fit == fit) return p;
     return Restyled(std::move(p), k, layout, [&](Title& t) { t.fit = fit; });
+}
+
+Placard SetTitleVertical(Placard p, int k, bool vertical, const TitleLayout& layout) {
+    if (p.title(k).vertical == vertical) return p;
+    return Restyled(std::move(p), k, layout, [&](Title& t) { t.vertical = vertical; });
+}
+
+Placard SetTitleLight(Placard p, int k, bool light, const TitleLayout& layout) {
+    if (p.title(k).light == light) return p;
+    return Restyled(std::move(p), k, layout, [&](Title& t) { t.light = light; });
 }
 
 Placard SetSheet(Placard p, std::optional<Quad> sheet, SheetSource source,

@@ -34,12 +34,17 @@ Placard ShowTitle(Placard placard, int k, bool shown, const TitleLayout& layout)
 // Shows the title's row of controls (rows 4 and 5 start hidden); nothing hides one again.
 Placard ShowTitleRow(Placard placard, int k);
 // On: the text is written level on the sheet from where it starts when that lies on the sheet,
-// else centred on it, and fitted to the sheet; nothing changes without a sheet or with one folded
-// over. Off: level text where it started on the sheet.
+// else centred on it, fitted to the sheet and taking its light; nothing changes without a sheet or
+// with one folded over. Off: level text where it started on the sheet.
 Placard PutTitleOnSheet(Placard placard, int k, bool on, const TitleLayout& layout);
 // Whether title k, on the sheet, is fitted to it with the other fitted titles (on) or keeps its
 // own size and place there (off). Kept for when the title is on the sheet again.
 Placard SetTitleFit(Placard placard, int k, bool fit, const TitleLayout& layout);
+// Whether title k is written in columns.
+Placard SetTitleVertical(Placard placard, int k, bool vertical, const TitleLayout& layout);
+// Whether title k, on the sheet, takes the sheet's light with what covers the paper in front of
+// it (on), or is drawn in flat colour (off). Kept for when the title is on the sheet again.
+Placard SetTitleLight(Placard placard, int k, bool light, const TitleLayout& layout);
 
 // A new held sheet (kept inside the canvas), or none: titles on the sheet keep their place on it,
 // and become level text without one.

@@ -23,6 +23,12 @@ class TitleLayout {
     // Where title k's text starts when it is centred on `sheet`; nothing for a sheet folded over.
     virtual std::optional<PointF> centredStart(const Placard& placard, int k,
                                                const Quad& sheet) const = 0;
+    // The rectangle of title k's level text where its size follows its text (written in a
+    // column); nothing for the form's box at the title's place.
+    virtual std::optional<Rect> levelBox(const Placard& placard, int k) const {
+        (void)placard, (void)k;
+        return std::nullopt;
+    }
 };
 
 }  // namespace marevisk

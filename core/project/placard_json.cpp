@@ -8,7 +8,7 @@ namespace marevisk {
 namespace {
 
 constexpr std::string_view kFormat = "marevisk-placard";
-constexpr std::string_view kVersion = "1.1";
+constexpr std::string_view kVersion = "1.2";
 constexpr long long kKnownMajor = 1;
 
 constexpr std::array<std::string_view, 4> kEffectNames = {"none", "outline", "shadow", "emboss"};
@@ -74,6 +74,8 @@ Json TitleJson(const Title& t) {
         {"row_shown", t.row_shown},
         {"on_sheet", t.on_sheet},
         {"fit", t.fit},
+        {"vertical", t.vertical},
+        {"light", t.light},
         {"start", Json::Array{t.start.x, t.start.y}},
         {"effect", std::string(kEffectNames[std::size_t(t.effect) % kEffectNames.size()])},
     };
@@ -301,7 +303,8 @@ bool ReadTitle(FieldReader& in, const Json& o, Title& t) {
         !in.whole(o, "box_width", 0, kPos, t.box_width) ||
         !in.whole(o, "box_height", 0, kPos, t.box_height) || !in.boolean(o, "shown", t.shown) ||
         !in.boolean(o, "row_shown", t.row_shown) || !in.boolean(o, "on_sheet", t.on_sheet) ||
-        !in.optionalBoolean(o, "fit", t.fit))
+        !in.optionalBoolean(o, "fit", t.fit) || !in.optionalBoolean(o, "vertical", t.vertical) ||
+        !in.optionalBoolean(o, "light", t.light))
         return false;
     const Json::Array* start = in.list(o, "start", 2);
     return start && in.real((*start)[0], kPos, t.start.x) &&

@@ -1,6 +1,6 @@
 // The placard as JSON, the text of a project's placard.json, and the placard read back from it.
 // The layout:
-//   {"format": "marevisk-placard", "version": "1.1",
+//   {"format": "marevisk-placard", "version": "1.2",
 //    "canvas": {"width", "height", "colour": "#rrggbb"},
 //    "background": {"kind": "none" | "base-photograph" | "picture", "entry" (with "picture")},
 //    "sheet": {"source": "none" | "base-photograph" | "found" | "handles",
@@ -8,7 +8,8 @@
 //    "titles": five of {"text", "edited", "font": {the LogFont fields}, "colour",
 //              "left", "top", "box_width", "box_height", "shown", "row_shown", "on_sheet",
 //              "start": [x, y], "effect": "none" | "outline" | "shadow" | "emboss",
-//              "fit" (since 1.1; false when absent)},
+//              "fit" (since 1.1; false when absent),
+//              "vertical", "light" (since 1.2; false when absent)},
 //    "record": items in order: {"kind": "stroke", "points": [x, y, ...], "bands": [...],
 //              "glow" and "core": {"width", "mode", "colour"}}, {"kind": "trace",
 //              "segments": [x1, y1, x2, y2, ...], "colours": one a segment}, {"kind": "restore",

@@ -395,7 +395,7 @@ TEST_F(CliProjectTest, ABadProjectIsRefusedInOneLineAndNothingIsWritten) {
          ProjectWords(ProjectProblem::kNotJson)},
         {"version 99",
          [&](auto&, std::string j) {
-             const std::size_t at = j.find(R"("version":"1.1")");
+             const std::size_t at = j.find(R"("version":"1.2")");
              EXPECT_NE(at, std::string::npos);
              j.replace(at, 15, R"("version":"99.0")");
              return ProjectZip({{"mimetype", mime}, {"placard.json", j}});

@@ -81,6 +81,16 @@ void ShowTitleMenu(int k, QPoint home, QPoint global) {
     fit->setToolTip(Tr(QT_TRANSLATE_NOOP(
         "TitleMenu",
         "与其他适应纸面的标题一起放到纸面能容下的最大字号；关闭后保持自己的字号和位置")));
+    QAction* vertical = menu.addAction(Tr(QT_TRANSLATE_NOOP("TitleMenu", "竖排")));
+    vertical->setCheckable(true);
+    vertical->setChecked(title.vertical);
+    vertical->setToolTip(Tr(QT_TRANSLATE_NOOP("TitleMenu", "文字自上而下成列，列从右到左")));
+    QAction* light = menu.addAction(Tr(QT_TRANSLATE_NOOP("TitleMenu", "随纸面光影")));
+    light->setCheckable(true);
+    light->setChecked(title.light);
+    light->setEnabled(title.on_sheet);
+    light->setToolTip(Tr(QT_TRANSLATE_NOOP(
+        "TitleMenu", "字迹随纸面的明暗变化，拿纸的手指挡在字的前面；关闭后是平涂的颜色")));
 
     QAction* chosen = menu.exec(global);
     if (!chosen) return;
@@ -103,6 +113,14 @@ void ShowTitleMenu(int k, QPoint home, QPoint global) {
         const bool on = !placard.placard().title(k).fit;
         placard.apply([&](Placard p) { return SetTitleFit(std::move(p), k, on, layout); },
                       {StepKind::kFit, k});
+    } else if (chosen == vertical) {
+        const bool on = !placard.placard().title(k).vertical;
+        placard.apply([&](Placard p) { return SetTitleVertical(std::move(p), k, on, layout); },
+                      {StepKind::kVertical, k});
+    } else if (chosen == light) {
+        const bool on = !placard.placard().title(k).light;
+        placard.apply([&](Placard p) { return SetTitleLight(std::move(p), k, on, layout); },
+                      {StepKind::kLight, k});
     } else if (chosen->actionGroup() == &group) {
         const auto effect = TextEffect(chosen->data().toInt());
         placard.apply([&](Placard p) { return SetTitleEffect(std::move(p), k, effect, layout); },

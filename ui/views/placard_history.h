@@ -29,6 +29,8 @@ enum class StepKind : std::uint8_t {
     kSheetCorners,
     kOpenProject,
     kFit,
+    kVertical,
+    kLight,
 };
 
 struct Step {

@@ -251,6 +251,37 @@ TEST(PlacardEdits, ATitlePutOnTheSheetFitsItAndStaysWhereTheFitPutsIt) {
     EXPECT_TRUE(PutTitleOnSheet(off, 1, true, kLayout).title(1).fit);
 }
 
+// Columns and the sheet's light are each one change of how the title draws: the background is
+// painted again under it, a second time is no change, and the light comes on with the sheet.
+TEST(PlacardEdits, ColumnsAndTheSheetsLightAreChangesOfHowATitleDraws) {
+    // Drawn over first: a restore over nothing drawn is no change.
+    const Placard shown = Scribbled(ShowTitle(FormWithSheet(), 1, true, kLayout));
+    const Placard on = PutTitleOnSheet(shown, 1, true, kLayout);
+    EXPECT_TRUE(on.title(1).light);
+    EXPECT_FALSE(on.title(1).vertical);
+    const struct Case {
+        const char* name;
+        Placard (*edit)(Placard, int, bool, const TitleLayout&);
+        bool Title::*field;
+    } cases[] = {{"vertical", SetTitleVertical, &Title::vertical},
+                 {"light", SetTitleLight, &Title::light}};
+    for (const Case& c : cases)
+        for (const Placard& from : {shown, on}) {
+            const bool was = from.title(1).*c.field;
+            EXPECT_TRUE(c.edit(from, 1, was, kLayout) == from) << c.name;
+            const Placard changed = c.edit(from, 1, !was, kLayout);
+            EXPECT_EQ(changed.title(1).*c.field, !was) << c.name;
+            // The drawing under the title's rectangle is painted over (already, when the last
+            // edit painted it over and nothing was drawn since).
+            const auto* restore =
+                std::get_if<RestoreItem>(&changed.record[changed.record.size() - 1].what);
+            ASSERT_TRUE(restore) << c.name;
+            const Rect box = TitleBox(from, 1, kLayout);
+            EXPECT_EQ(restore->area.intersected(box), box) << c.name;
+            EXPECT_TRUE(c.edit(changed, 1, was, kLayout).title(1) == from.title(1)) << c.name;
+        }
+}
+
 TEST(PlacardEdits, LeftAndTopStayWithinTheWindowSystemsLimits) {
     const struct {
         int asked, kept;
@@ -491,6 +522,7 @@ Allowed TitleFields(int k, std::function<void(Title&, const Title&)> copy) {
 void Place(Title& t, const Title& after) {
     t.left = after.left, t.top = after.top, t.start = after.start, t.on_sheet = after.on_sheet;
     t.fit = after.fit;
+    t.light = after.light;
 }
 
 // Every edit changes what it says and nothing else, and leaves a placard unequal to the one
@@ -543,6 +575,10 @@ TEST(PlacardEdits, EachEditChangesWhatItSaysAndNothingElse) {
          TitleFields(1, Place)},
         {"fit the sheet", [](Placard p) { return SetTitleFit(p, 1, true, kLayout); },
          TitleFields(1, [](Title& t, const Title& a) { t.fit = a.fit; })},
+        {"in columns", [](Placard p) { return SetTitleVertical(p, 2, true, kLayout); },
+         TitleFields(2, [](Title& t, const Title& a) { t.vertical = a.vertical; })},
+        {"flat ink", [](Placard p) { return SetTitleLight(p, 1, false, kLayout); },
+         TitleFields(1, [](Title& t, const Title& a) { t.light = a.light; })},
         {"another sheet",
          [&](Placard p) { return SetSheet(p, other, SheetSource::kHandles, kLayout); },
          sheet_and_title_1},

@@ -95,7 +95,7 @@ TEST(PlacardJson, LaysOutAPlacardSo) {
                                               "titles", "record"}));
     const auto text = [&](std::string_view key) { return WriteJson(*top.find(key)); };
     EXPECT_EQ(text("format"), R"("marevisk-placard")");
-    EXPECT_EQ(text("version"), R"("1.1")");
+    EXPECT_EQ(text("version"), R"("1.2")");
     EXPECT_EQ(text("canvas"), R"({"width":288,"height":416,"colour":"#f0e0d0"})");
     EXPECT_EQ(text("background"), R"({"kind":"picture","entry":"background.png"})");
     EXPECT_EQ(text("sheet"),
@@ -107,7 +107,8 @@ TEST(PlacardJson, LaysOutAPlacardSo) {
               R"("strike_out":0,"char_set":0,"out_precision":0,"clip_precision":0,"quality":0,)"
               R"("pitch_and_family":0,"face_name":"Comic Sans MS"},"colour":"#ff0000","left":16,)"
               R"("top":240,"box_width":239,"box_height":48,"shown":true,"row_shown":true,)"
-              R"("on_sheet":true,"fit":false,"start":[120.5,200],"effect":"outline"})");
+              R"("on_sheet":true,"fit":false,"vertical":false,"light":false,"start":[120.5,200],)"
+              R"("effect":"outline"})");
     EXPECT_EQ(text("record"),
               R"([{"kind":"stroke","points":[30,40,60,50],"bands":[1],)"
               R"("glow":{"width":5,"mode":2,"colour":"#00ffff"},)"
@@ -421,22 +422,33 @@ TEST(PlacardJson, ReadsLaterMinorVersionsAndPassesOverFieldsItDoesNotKnow) {
     }
 }
 
-// Files of version 1.0 knew no fitting: their titles on the sheet keep their own size, as they
-// were drawn when saved; a title that fits says so.
-TEST(PlacardJson, TitlesOfFilesBeforeFittingKeepTheirSize) {
-    for (const bool fit : {false, true}) {
-        Placard small = WithoutPicture(Small());
-        small.title(2).fit = fit;
-        Json json = ParseJson(PlacardJsonText(small, "")).value;
-        if (!fit) {
-            At(json, "version") = "1.0";
-            Remove(TitleAt(json, 2), "fit");
+// Files before a title could fit the sheet (1.0), be written in columns or take the sheet's light
+// (1.1) read as they were drawn when saved: level rows at their own size in flat colour; a
+// title that has them says so.
+TEST(PlacardJson, TitlesOfEarlierFilesKeepHowTheyWereDrawn) {
+    const struct Case {
+        const char* version;
+        bool Title::*field;
+        const char* name;
+    } cases[] = {
+        {"1.0", &Title::fit, "fit"},
+        {"1.1", &Title::vertical, "vertical"},
+        {"1.1", &Title::light, "light"},
+    };
+    for (const Case& c : cases)
+        for (const bool on : {false, true}) {
+            Placard small = WithoutPicture(Small());
+            small.title(2).*c.field = on;
+            Json json = ParseJson(PlacardJsonText(small, "")).value;
+            if (!on) {
+                At(json, "version") = c.version;
+                Remove(TitleAt(json, 2), c.name);
+            }
+            const PlacardJsonRead read = ReadPlacardJson(WriteJson(json));
+            ASSERT_EQ(read.problem, ProjectProblem::kNone) << c.name << on;
+            EXPECT_EQ(read.placard.title(2).*c.field, on) << c.name;
+            EXPECT_TRUE(read.placard == small) << c.name << on;
         }
-        const PlacardJsonRead read = ReadPlacardJson(WriteJson(json));
-        ASSERT_EQ(read.problem, ProjectProblem::kNone) << fit;
-        EXPECT_EQ(read.placard.title(2).fit, fit);
-        EXPECT_TRUE(read.placard == small) << fit;
-    }
 }
 
 // A stroke of `points` points (all at one place) and `bands` bands, as text.

@@ -451,7 +451,7 @@ TEST(ProjectFile, RefusesWhatItCouldNotRead) {
          ProjectProblem::kOutOfRange},
         {"a font height of -5000", ProjectOf(JsonWith(R"("height":-16)", R"("height":-5000)")),
          ProjectProblem::kOutOfRange},
-        {"version 99", ProjectOf(JsonWith(R"("version":"1.1")", R"("version":"99.0")")),
+        {"version 99", ProjectOf(JsonWith(R"("version":"1.2")", R"("version":"99.0")")),
          ProjectProblem::kNewerVersion},
         {"4,000,001 numbers in the record",
          ProjectOf(JsonWith(R"("record":[)", R"("record":[{"kind":"stroke","bands":[],"points":[)" +
@@ -485,7 +485,7 @@ TEST(ProjectFile, ReadsWhatALaterMinorVersionMayAdd) {
         std::string bytes;
     } cases[] = {
         {"fields it does not know",
-         ProjectOf(JsonWith(R"("version":"1.1")", R"("version":"1.3","layers":[{"a":1}])"))},
+         ProjectOf(JsonWith(R"("version":"1.2")", R"("version":"1.3","layers":[{"a":1}])"))},
         {"as many entries as it takes", ProjectOf(json, many)},
         {"an entry it does not know declaring 3 GiB",
          Patched(with_notes, "notes.txt", kSize, 3u << 30)},

@@ -83,7 +83,8 @@ TEST_F(TitleMenuTest, ARightPressOnATitleOpensItsMenuAndDrawsNothing) {
         QTest::keyClick(menu, Qt::Key_Escape);
     });
     rightClick(1);
-    EXPECT_EQ(items, QStringList({"贴在纸上", "文字效果", "调整纸面…", "放回原处", "适应纸面"}));
+    EXPECT_EQ(items, QStringList({"贴在纸上", "文字效果", "调整纸面…", "放回原处", "适应纸面",
+                                  "竖排", "随纸面光影"}));
     EXPECT_TRUE(window_->widget()->isVisible());  // Esc closed the menu, not the window
     EXPECT_EQ(grabbed().pixels, before.pixels);   // no stroke started
 }
@@ -355,6 +356,57 @@ TEST_F(TitleMenuTest, TitlesOnTheSheetFillItTogetherAndNeverOverlap) {
     edit([&](Placard p) { return SetTitleText(std::move(p), 2, long_text, layout()); });
     EXPECT_FALSE(title(2).toolTip().isEmpty());
     EXPECT_EQ(inside(inkOf(2)), 0);
+}
+
+// "竖排" writes the title in a column and "随纸面光影" (on once the title is on the sheet) lays
+// its ink in the sheet's light; each is one step back, and the preview is what renders.
+TEST_F(TitleMenuTest, ColumnsAndTheSheetsLightFromTheMenu) {
+    Type(&control("编辑框5"), "恭喜发财");
+    const auto extent = [&](const std::vector<std::size_t>& ink) {
+        int left = 1 << 20, right = -1, top = 1 << 20, bottom = -1;
+        for (const std::size_t i : ink) {
+            const int x = int(i % std::size_t(preview().width()));
+            const int y = int(i / std::size_t(preview().width()));
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+        return QSize(right - left + 1, bottom - top + 1);
+    };
+    const QSize row = extent(inkOf(1));
+    EXPECT_GT(row.width(), 2 * row.height());
+    choose(1, "竖排");
+    EXPECT_TRUE(placard().title(1).vertical);
+    const QSize column = extent(inkOf(1));
+    EXPECT_GT(column.height(), 2 * column.width());
+    EXPECT_EQ(rendered().pixels, grabbed().pixels);
+    QTest::keyClick(&control("编辑框5"), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(placard().title(1).vertical);
+    EXPECT_EQ(extent(inkOf(1)), row);
+
+    // The light: off the sheet it cannot be chosen; on it, it is on.
+    const auto light_item = [&](bool& enabled, bool& checked) {
+        WhenMenuOpens({}, [&](QMenu* menu) {
+            enabled = Item(menu, "随纸面光影")->isEnabled();
+            checked = Item(menu, "随纸面光影")->isChecked();
+            QTest::keyClick(menu, Qt::Key_Escape);
+        });
+        rightClick(1);
+    };
+    bool enabled = true, checked = true;
+    light_item(enabled, checked);
+    EXPECT_FALSE(enabled);
+    choose(1, "贴在纸上");
+    light_item(enabled, checked);
+    EXPECT_TRUE(enabled);
+    EXPECT_TRUE(checked);
+    const Image lit = grabbed();
+    choose(1, "随纸面光影");
+    EXPECT_FALSE(placard().title(1).light);
+    EXPECT_NE(grabbed().pixels, lit.pixels) << "flat colour looks otherwise";
+    EXPECT_EQ(rendered().pixels, grabbed().pixels);
+    QTest::keyClick(&control("编辑框5"), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(placard().title(1).light);
+    EXPECT_EQ(grabbed().pixels, lit.pixels);
 }
 
 }  // namespace
