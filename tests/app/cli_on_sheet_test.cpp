@@ -19,8 +19,13 @@ namespace {
 
 // The window's preview with title 1 reading `text` at (x, y), on the sheet with an outline;
 // titles 2 and 3 emptied as the command line leaves titles it is not given.
+// How title 1 is written: fitted to the sheet, in columns, in the sheet's light.
+struct Writing {
+    bool fit = true, vertical = false, light = true;
+};
+
 Image WindowPlacard(const QString& text, int x, int y, const std::optional<Quad>& sheet,
-                    bool fit = true) {
+                    Writing writing = {}) {
     CreateProgramState();
     Image image;
     {
@@ -38,7 +43,9 @@ Image WindowPlacard(const QString& text, int x, int y, const std::optional<Quad>
             p = SetTitleTop(std::move(p), 1, y, layout);
             p = SetTitleEffect(std::move(p), 1, TextEffect::kOutline, layout);
             p = PutTitleOnSheet(std::move(p), 1, true, layout);
-            return SetTitleFit(std::move(p), 1, fit, layout);
+            p = SetTitleVertical(std::move(p), 1, writing.vertical, layout);
+            p = SetTitleLight(std::move(p), 1, writing.light, layout);
+            return SetTitleFit(std::move(p), 1, writing.fit, layout);
         });
         EXPECT_TRUE(Control<TransparentLabel>("透明标签7").onSheet());
         const Placard& s = editor.placard();
@@ -79,13 +86,39 @@ TEST(CommandLineOnSheet, TitlesFitTheSheetUnlessToldNot) {
         all.insert(all.end(), {"-o", "out.png"});
         return all;
     };
-    const Image fitted = WindowPlacard("HHHH", 115, 304, std::nullopt, true);
-    const Image own = WindowPlacard("HHHH", 115, 304, std::nullopt, false);
+    const Image fitted = WindowPlacard("HHHH", 115, 304, std::nullopt);
+    const Image own = WindowPlacard("HHHH", 115, 304, std::nullopt, {.fit = false});
     ASSERT_FALSE(fitted.pixels == own.pixels);
     EXPECT_EQ(CommandLinePlacard(with({})).pixels, fitted.pixels);
     EXPECT_EQ(CommandLinePlacard(with({"--no-fit", "1"})).pixels, own.pixels);
     EXPECT_EQ(CommandLinePlacard(with({"--fit", "1=0"})).pixels, own.pixels);
     EXPECT_EQ(CommandLinePlacard(with({"--no-fit", "1=0"})).pixels, fitted.pixels);
+}
+
+// Columns and flat ink, on the command line as in the window.
+TEST(CommandLineOnSheet, ColumnsAndFlatInkAsInTheWindow) {
+    const struct Case {
+        std::vector<std::string> options;
+        Writing writing;
+    } cases[] = {
+        {{"--vertical", "1"}, {.vertical = true}},
+        {{"--flat-ink", "1"}, {.light = false}},
+        {{"--vertical", "1", "--flat-ink", "1", "--no-fit", "1"},
+         {.fit = false, .vertical = true, .light = false}},
+        {{"--vertical", "1=0", "--flat-ink", "1=0"}, {}},
+    };
+    const Image plain = WindowPlacard("恭喜发财", 115, 304, std::nullopt);
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--title",    "1=恭喜发财", "--at",     "1=115,304",
+                                         "--on-sheet", "1",          "--effect", "1=outline"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.insert(args.end(), {"-o", "out.png"});
+        const Image window = WindowPlacard("恭喜发财", 115, 304, std::nullopt, c.writing);
+        ASSERT_FALSE(window.empty());
+        EXPECT_EQ(CommandLinePlacard(args).pixels, window.pixels) << c.options.front();
+        if (c.writing.vertical || !c.writing.light)
+            EXPECT_NE(window.pixels, plain.pixels) << c.options.front();
+    }
 }
 
 TEST(CommandLineOnSheet, AGivenSheetIsTheOneTheTitleLiesOn) {
