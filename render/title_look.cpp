@@ -30,22 +30,21 @@ struct FitOfSheet {
 };
 
 // The rows fitted as FitTitlesOnSheet fits them, then the columns, in one list. Both kinds on one
-// sheet share it: the rows take the upper part and the columns the lower, in proportion to how
-// many titles each kind has.
+// sheet share it side by side: the columns, which are read from the right, take the right part
+// and the rows the left, each as wide as its share of the titles.
 std::optional<SheetFit> FitInRowsAndColumns(const Quad& sheet, const std::vector<TitleToFit>& rows,
                                             const std::vector<TitleToFit>& columns) {
-    std::optional<QRectF> row_room;
     auto fit = FitTitlesOnSheet(sheet, {});
     if (!fit || columns.empty()) return FitTitlesOnSheet(sheet, rows);
     QRectF column_room = fit->area;
     if (!rows.empty()) {
+        const QRectF area = fit->area;
         const double share = double(rows.size()) / double(rows.size() + columns.size());
-        const double split = fit->area.height() * share;
-        const double gap = fit->area.height() * 0.02;
-        row_room = QRectF(fit->area.left(), fit->area.top(), fit->area.width(), split - gap);
-        column_room.setTop(fit->area.top() + split + gap);
-        fit = FitTitlesOnSheet(sheet, rows, row_room);
+        const double split = area.width() * share, gap = area.width() * 0.03;
+        fit = FitTitlesOnSheet(sheet, rows, QRectF(area.left(), area.top(), split - gap / 2,
+                                                   area.height()));
         if (!fit) return fit;
+        column_room.setLeft(area.left() + split + gap / 2);
     }
     std::vector<FittedTitle> fitted;
     const double scale = FitColumnsInArea(column_room, columns, fitted);
