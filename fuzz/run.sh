@@ -41,4 +41,5 @@ run heif_fuzzer "$work/seeds/heif" -dict="$here/picture.dict" -malloc_limit_mb=1
 run bitmap_trace_fuzzer "$work/seeds/bitmap" || status=1
 run bmp_writer_fuzzer "" || status=1
 run project_fuzzer "$work/seeds/project" || status=1
+run paper_fuzzer "" || status=1
 exit $status

@@ -64,8 +64,15 @@ std::shared_ptr<const SheetInk> Analyse(const Source& p, double scale) {
     double photo_per_canvas = 1;
     if (PictureSize(Bytes(picture.source()), own_w, own_h) && place.width > 0)
         photo_per_canvas = double(own_w) / place.width;
-    // Finer than the photograph's own pixels shows nothing more of the paper's edges.
-    const double at = std::max(1.0, std::min(scale, photo_per_canvas));
+    // Finer than the photograph's own pixels shows nothing more of the paper's edges; and the
+    // sheet is analysed at most 2048 pixels across, which keeps an export of a photo of many
+    // megapixels within some tens of megabytes for it.
+    double across = 0;
+    for (const PointF& a : p.sheet)
+        for (const PointF& b : p.sheet)
+            across = std::max({across, std::abs(a.x - b.x), std::abs(a.y - b.y)});
+    const double at =
+        std::max(1.0, std::min({scale, photo_per_canvas, across > 0 ? 2048.0 / across : 1.0}));
     Analysed a = PictureUnderSheet(p, at < 1.0 + 1e-6 ? 1.0 : at);
     if (a.pixels.empty()) return nullptr;
     const QTransform& to = a.canvas_to_pixels;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -110,12 +111,40 @@ TEST(SheetInk, RedInkDarkensAsThePaperDoes) {
             const double ink_ratio = (ink[1] / count[1]) / (ink[0] / count[0]);
             const double paper_ratio = (paper[1] / count[1]) / (paper[0] / count[0]);
             EXPECT_LT(paper_ratio, 0.8) << "the fixture's paper darkens";
+            std::printf("scale %.0f, %s: ink right/left %.3f, paper right/left %.3f\n", scale,
+                        light ? "light" : "flat", ink_ratio, paper_ratio);
             if (light)
                 EXPECT_NEAR(ink_ratio / paper_ratio, 1.0, 0.05)
                     << "ink " << ink_ratio << ", paper " << paper_ratio;
             else
                 EXPECT_NEAR(ink_ratio, 1.0, 0.01);
         }
+}
+
+// Output finer than the photograph shows it enlarged and soft: ink in the sheet's light is as
+// soft there (its edges spread over more pixels), flat ink stays sharp.
+TEST(SheetInk, InkIsAsSoftAsTheEnlargedPhoto) {
+    fixtures::SheetPhotoSpec spec;
+    spec.width = kW, spec.height = kH;
+    spec.sheet = kSheet;
+    spec.shirt = fixtures::Shirt::kNone;
+    const Placard bare = Over(fixtures::MakeSheetPhoto(spec), kSheet);
+    // Partly inked pixels (the edge) for every wholly inked one, at 4 times the photo's pixels.
+    const auto edge_share = [&](bool light) {
+        const Image image = Rendered(WithTitle(bare, "口口口", 40, {}, true, light), 4.0);
+        int edge = 0, whole = 0;
+        for (const Argb a : image.pixels) {
+            if (RedOf(a) < 150) continue;
+            const int paper = std::max(GreenOf(a), BlueOf(a));
+            if (paper < 20)
+                ++whole;
+            else if (paper < 200)
+                ++edge;
+        }
+        return double(edge) / std::max(whole, 1);
+    };
+    const double flat = edge_share(false), lit = edge_share(true);
+    EXPECT_GT(lit, 1.5 * flat) << "edges: " << lit << " in the light, " << flat << " flat";
 }
 
 // Pixels inside the ellipses, shrunk to `inner` of their radii, that lie on the sheet.
