@@ -1,8 +1,8 @@
 // A key typed into a title that lies on the sheet, to the preview painted, in the state the
 // program runs in (the window built, shown and drawn, offscreen): the titles on the sheet are
 // fitted again and drawn again, in flat colour or in the sheet's light. Goal: 5 ms a title on the
-// sheet. Each iteration also takes the floor, one layout of the title's text in its fitted font,
-// in turns with the key; the counters give both medians and their ratio.
+// sheet. In rows and in columns. Each iteration also takes the floor, one layout of the title's
+// text in its fitted font, in turns with the key; the counters give both medians and their ratio.
 // Run:
 //   keystroke_bench --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
@@ -77,10 +77,12 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// Args: how many titles lie on the sheet (1..3), and whether they take the sheet's light.
+// Args: how many titles lie on the sheet (1..3), whether they take the sheet's light, and
+// whether they are written in columns.
 void KeyOnTheSheet(benchmark::State& state) {
     const int titles = int(state.range(0));
     const bool light = state.range(1) != 0;
+    const bool vertical = state.range(2) != 0;
     PlacardEditor& editor = ThePlacard();
     Canvas& preview = Control<Canvas>("画板1");
     PaintWatch watch(preview);
@@ -92,6 +94,7 @@ void KeyOnTheSheet(benchmark::State& state) {
             p = SetTitleText(std::move(p), k, texts[k - 1], layout);
             p = PutTitleOnSheet(std::move(p), k, true, layout);
             p = SetTitleLight(std::move(p), k, light, layout);
+            p = SetTitleVertical(std::move(p), k, vertical, layout);
         }
         return p;
     });
@@ -137,8 +140,8 @@ void KeyOnTheSheet(benchmark::State& state) {
     state.counters["x_layout"] = key / floor;
 }
 BENCHMARK(KeyOnTheSheet)
-    ->ArgNames({"titles", "light"})
-    ->ArgsProduct({{1, 2, 3}, {0, 1}})
+    ->ArgNames({"titles", "light", "vertical"})
+    ->ArgsProduct({{1, 2, 3}, {0, 1}, {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

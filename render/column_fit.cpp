@@ -17,12 +17,47 @@ constexpr double kTitleGap = 1.0 / 4;   // of an em, between titles
 struct Column {
     int begin = 0, end = 0;
     double length = 0;
+    // How far its ink reaches left and right of the axis: at least half an em each way, more
+    // for a turned word whose ascent and descent are wider than the column.
+    double left = 0, right = 0;
+    double span() const { return right - left; }
 };
+
+// Sets the column's length and reach across as it is drawn: alone, its characters may be shaped
+// otherwise than amid the whole text (a digit beside a word it was turned with stands upright).
+void Measure(const QFont& font, const QString& text, double em, Column& c) {
+    const QRectF ink =
+        VerticalColumnOutline(font, text.mid(c.begin, c.end - c.begin), &c.length).boundingRect();
+    c.left = std::min(-em / 2, ink.isEmpty() ? 0.0 : ink.left());
+    c.right = std::max(em / 2, ink.isEmpty() ? 0.0 : ink.right());
+}
 
 // `pieces` broken into columns no longer than `most`: at the last place allowed before the
 // column would grow longer, or, `anywhere`, before any piece; a line feed always breaks.
-std::vector<Column> Break(const QString& text, const std::vector<VerticalPiece>& pieces,
-                          double most, bool anywhere) {
+// The characters [begin, end) of `text`, one turned word or number too long for a column,
+// broken into columns no longer than `most`, each as long as it can be (at least a character).
+void SplitRun(const QFont& font, const QString& text, int begin, int end, double most,
+              std::vector<Column>& columns) {
+    while (begin < end) {
+        Column c;
+        c.begin = begin;
+        int to = begin;
+        for (int next = begin + 1; next <= end; ++next) {
+            if (next < end && text[next].isLowSurrogate()) continue;
+            double length = 0;
+            VerticalColumnOutline(font, text.mid(begin, next - begin), &length);
+            if (to > begin && length > most + kSlack) break;
+            to = next;
+            c.length = length;
+        }
+        c.end = to;
+        columns.push_back(c);
+        begin = to;
+    }
+}
+
+std::vector<Column> Break(const QFont& font, const QString& text,
+                          const std::vector<VerticalPiece>& pieces, double most, bool anywhere) {
     std::vector<Column> columns;
     std::size_t i = 0;
     while (i < pieces.size()) {
@@ -42,6 +77,12 @@ std::vector<Column> Break(const QString& text, const std::vector<VerticalPiece>&
             length += piece.advance;
         }
         if (end == first) end = first + 1;  // a line feed alone, or one piece too long
+        // A turned word or number longer than a column, alone: broken inside when allowed.
+        if (anywhere && end == first + 1 && pieces[first].advance > most + kSlack) {
+            SplitRun(font, text, pieces[first].begin, pieces[first].end, most, columns);
+            i = end;
+            continue;
+        }
         std::size_t last = end;
         while (last > first && pieces[last - 1].space) --last;
         Column c;
@@ -103,10 +144,21 @@ class ColumnFitter {
             l.columns.clear();
             if (l.text.isEmpty()) continue;
             l.em = VerticalColumnWidth(l.font);
-            l.columns = Break(l.text, VerticalPieces(l.font, l.text), area_.height(), anywhere_);
+            l.columns =
+                Break(l.font, l.text, VerticalPieces(l.font, l.text), area_.height(), anywhere_);
+            for (Column& c : l.columns) Measure(l.font, l.text, l.em, c);
+        }
+        return blockWidth();
+    }
+
+    // The titles' columns side by side, with the gaps between them.
+    double blockWidth() const {
+        double width = 0, previous = -1;
+        for (const Laid& l : laid_) {
             if (l.columns.empty()) continue;
             if (previous >= 0) width += std::min(previous, l.em) * kTitleGap;
-            width += l.columns.size() * l.em + (l.columns.size() - 1) * l.em * kColumnGap;
+            for (const Column& c : l.columns) width += c.span();
+            width += (l.columns.size() - 1) * l.em * kColumnGap;
             previous = l.em;
         }
         return width;
@@ -142,7 +194,7 @@ class ColumnFitter {
             double x = used + (previous >= 0 ? std::min(previous, l.em) * kTitleGap : 0);
             std::size_t kept = 0;
             for (; kept < l.columns.size(); ++kept) {
-                const double next = x + (kept ? l.em * kColumnGap : 0) + l.em;
+                const double next = x + (kept ? l.em * kColumnGap : 0) + l.columns[kept].span();
                 if (next > area_.width() + kSlack ||
                     l.columns[kept].length > area_.height() + kSlack)
                     break;
@@ -172,21 +224,17 @@ class ColumnFitter {
             l.text += shown;
             last.end = int(l.text.size());
             VerticalColumnOutline(l.font, shown, &last.length);
+            Measure(l.font, l.text, l.em, last);
         }
     }
 
     void place(std::vector<FittedTitle>& out) const {
-        double width = 0, length = 0, previous = -1;
-        for (const Laid& l : laid_) {
-            if (l.columns.empty()) continue;
-            if (previous >= 0) width += std::min(previous, l.em) * kTitleGap;
-            width += l.columns.size() * l.em + (l.columns.size() - 1) * l.em * kColumnGap;
-            previous = l.em;
+        double length = 0;
+        for (const Laid& l : laid_)
             for (const Column& c : l.columns) length = std::max(length, c.length);
-        }
-        double right = area_.center().x() + width / 2;
+        double right = area_.center().x() + blockWidth() / 2;
         const double top = area_.center().y() - length / 2;
-        previous = -1;
+        double previous = -1;
         for (std::size_t t = 0; t < laid_.size(); ++t) {
             const Laid& l = laid_[t];
             out[t].font = l.font;
@@ -197,13 +245,14 @@ class ColumnFitter {
             for (std::size_t c = 0; c < l.columns.size(); ++c) {
                 if (c) right -= l.em * kColumnGap;
                 const Column& column = l.columns[c];
+                const double axis = right - column.right;
                 FittedLine line;
                 line.text = l.text.mid(column.begin, column.end - column.begin);
                 line.text.replace(QChar('\n'), QChar(' '));
-                line.box = QRectF(right - l.em, top, l.em, column.length);
+                line.box = QRectF(axis - l.em / 2, top, l.em, column.length);
                 line.baseline = top;
                 out[t].lines.push_back(line);
-                right -= l.em;
+                right -= column.span();
             }
         }
     }

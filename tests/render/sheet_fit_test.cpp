@@ -15,6 +15,7 @@
 #include <string>
 
 #include "core/sheet/base_photo_sheet.h"
+#include "tests/fixtures/generated_titles.h"
 
 namespace marevisk {
 namespace {
@@ -131,31 +132,9 @@ void ExpectFillsTheArea(const SheetFit& fit, const std::string& what) {
 
 // 200 titles of 1 to 40 characters: Chinese, Latin words, digits, punctuation and all mixed.
 std::vector<TitleToFit> GeneratedTitles() {
-    const QString han = QString::fromUtf8(
-        "恭喜发财万事如意你好世界天气很好新年快乐生日平安学习工作家庭朋友春夏秋冬山水花鸟欢迎光临");
-    const QString punctuation = QString::fromUtf8("，。！？、：；（）「」,.!?-");
-    const char* const words[] = {"happy", "new",  "year",   "go",       "team",     "welcome",
-                                 "home",  "best", "friend", "i",        "love",     "you",
-                                 "sale",  "now",  "open",   "Marevisk", "birthday", "wonderful"};
-    std::mt19937 random(20240611);
-    const auto pick = [&](int n) { return int(random() % unsigned(n)); };
     std::vector<TitleToFit> titles;
-    for (int i = 0; i < 200; ++i) {
-        const int length = 1 + pick(40), kind = i % 5;
-        QString text;
-        while (text.size() < length) {
-            const int k = kind == 4 ? pick(4) : kind;
-            if (k == 0) text += han[pick(int(han.size()))];
-            if (k == 1) text += QString::fromLatin1(words[pick(18)]) + ' ';
-            if (k == 2) text += QChar('0' + pick(10));
-            if (k == 3)
-                text += pick(2) ? punctuation[pick(int(punctuation.size()))]
-                                : han[pick(int(han.size()))];
-        }
-        text = text.left(length).trimmed();
-        if (text.isEmpty()) text = QStringLiteral("x");
-        titles.push_back({Font(pick(2) ? kChinese : kLatin, 12 + pick(49), pick(3) == 0), text});
-    }
+    for (const fixtures::GeneratedTitle& t : fixtures::GeneratedTitles())
+        titles.push_back({Font(t.chinese_face ? kChinese : kLatin, t.pixels, t.bold), t.text});
     return titles;
 }
 
