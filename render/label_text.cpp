@@ -7,6 +7,7 @@
 #include <QPainterPathStroker>
 #include <QRawFont>
 #include <QTextLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "render/sheet_ink.h"
@@ -141,6 +142,21 @@ double MeanScale(const QTransform& to_label, const QRect& box) {
     return own > 0 ? std::sqrt(std::abs(area) / 2.0 / own) : 1.0;
 }
 
+// Whether two looks draw the same letters in the same place and colours.
+bool SameLook(const LabelLook& a, const LabelLook& b) {
+    const auto same_lines = [](const LabelLook& x, const LabelLook& y) {
+        if (x.lines.size() != y.lines.size()) return false;
+        for (std::size_t i = 0; i < x.lines.size(); ++i)
+            if (x.lines[i].text != y.lines[i].text || x.lines[i].warp != y.lines[i].warp)
+                return false;
+        return true;
+    };
+    return a.text == b.text && a.font == b.font && a.colour == b.colour &&
+           a.escapement == b.escapement && a.centred == b.centred && a.effect == b.effect &&
+           a.warped == b.warped && a.warp == b.warp && a.vertical == b.vertical && a.ink == b.ink &&
+           a.origin == b.origin && same_lines(a, b);
+}
+
 // One line of a look in several lines, as a warped one-line look.
 LabelLook LineOf(const LabelLook& look, const LabelLook::Line& line) {
     LabelLook one = look;
@@ -155,11 +171,29 @@ LabelLook LineOf(const LabelLook& look, const LabelLook::Line& line) {
 
 void DrawLabelText(QPainter& p, const LabelLook& look, const QRect& rect) {
     if (look.ink) {
-        // Ink on the paper: every layer made at once, then laid over the picture.
-        const QImage ink = InkedLayers(
-            LabelTextOutlines(look, rect), rect, *look.ink,
-            QTransform::fromTranslate(look.origin.x() - rect.x(), look.origin.y() - rect.y()), 1.0);
-        p.drawImage(rect.topLeft(), ink);
+        // Ink on the paper: every layer made at once, then laid over the picture. A label is
+        // painted again whenever what lies under it changes: the ink is kept for the same look.
+        struct Kept {
+            LabelLook look;
+            QRect rect;
+            QImage ink;
+        };
+        constexpr std::size_t kKept = 8;
+        thread_local std::vector<Kept> kept;  // the most recently used first
+        auto it = std::find_if(kept.begin(), kept.end(), [&](const Kept& k) {
+            return k.rect == rect && SameLook(k.look, look);
+        });
+        if (it == kept.end()) {
+            QImage ink = InkedLayers(
+                LabelTextOutlines(look, rect), rect, *look.ink,
+                QTransform::fromTranslate(look.origin.x() - rect.x(), look.origin.y() - rect.y()),
+                1.0);
+            if (kept.size() == kKept) kept.pop_back();
+            kept.insert(kept.begin(), {look, rect, std::move(ink)});
+        } else {
+            std::rotate(kept.begin(), it, it + 1);
+        }
+        p.drawImage(rect.topLeft(), kept.front().ink);
         return;
     }
     if (look.vertical) {

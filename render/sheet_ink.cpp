@@ -179,21 +179,14 @@ QImage InkedLayers(const std::vector<TextLayer>& layers, const QRect& rect, cons
     QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
     out.fill(Qt::transparent);
     if (w == 0 || h == 0) return out;
-    // Light and paper at every pixel's centre, worked out once for all layers.
-    const QTransform to_paper = device_to_canvas * ink.canvas_to_paper;
-    std::vector<float> light(std::size_t(w) * std::size_t(h)), paper(light.size());
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const QPointF at = to_paper.map(QPointF(rect.x() + x + 0.5, rect.y() + y + 0.5));
-            const std::size_t i = std::size_t(y) * std::size_t(w) + std::size_t(x);
-            light[i] = ink.paper.lightAt(at.x(), at.y());
-            paper[i] = ink.paper.paperAt(at.x(), at.y());
-        }
     // Output finer than the photograph shows it enlarged: ink as sharp as the photo is there.
     const double enlarged = device_per_canvas / std::max(ink.photo_per_canvas, 1e-9);
     const int soften = enlarged >= 2.0 ? int(enlarged / 2.0) : 0;
+    // Every layer's coverage first: the paper is looked up only under some ink.
+    const std::size_t n = std::size_t(w) * std::size_t(h);
+    std::vector<std::vector<float>> coverages;
+    std::vector<std::uint8_t> inked(n, 0);
     QImage coverage(w, h, QImage::Format_Alpha8);
-    std::vector<float> c(light.size());
     for (const TextLayer& layer : layers) {
         coverage.fill(0);
         {
@@ -202,14 +195,31 @@ QImage InkedLayers(const std::vector<TextLayer>& layers, const QRect& rect, cons
             p.translate(-rect.x(), -rect.y());
             p.fillPath(layer.path, Qt::black);
         }
+        std::vector<float>& c = coverages.emplace_back(n);
         for (int y = 0; y < h; ++y) {
             const uchar* row = coverage.constScanLine(y);
             for (int x = 0; x < w; ++x)
                 c[std::size_t(y) * std::size_t(w) + std::size_t(x)] = row[x];
         }
         Blur(c, w, h, int(std::lround(layer.blur)) + soften);
-        const float r = float(layer.colour.red()), g = float(layer.colour.green()),
-                    b = float(layer.colour.blue()), a = float(layer.colour.alphaF());
+        for (std::size_t i = 0; i < n; ++i) inked[i] |= c[i] > 0.0f;
+    }
+    // Light and paper at the centre of every pixel under ink, for all layers.
+    const QTransform to_paper = device_to_canvas * ink.canvas_to_paper;
+    std::vector<float> light(n, 1.0f), paper(n, 0.0f);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::size_t i = std::size_t(y) * std::size_t(w) + std::size_t(x);
+            if (!inked[i]) continue;
+            const QPointF at = to_paper.map(QPointF(rect.x() + x + 0.5, rect.y() + y + 0.5));
+            light[i] = ink.paper.lightAt(at.x(), at.y());
+            paper[i] = ink.paper.paperAt(at.x(), at.y());
+        }
+    for (std::size_t k = 0; k < layers.size(); ++k) {
+        const QColor& colour = layers[k].colour;
+        const std::vector<float>& c = coverages[k];
+        const float r = float(colour.red()), g = float(colour.green()), b = float(colour.blue()),
+                    a = float(colour.alphaF());
         for (int y = 0; y < h; ++y) {
             auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
             for (int x = 0; x < w; ++x) {
