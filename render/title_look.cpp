@@ -41,8 +41,8 @@ std::optional<SheetFit> FitInRowsAndColumns(const Quad& sheet, const std::vector
         const QRectF area = fit->area;
         const double share = double(rows.size()) / double(rows.size() + columns.size());
         const double split = area.width() * share, gap = area.width() * 0.03;
-        fit = FitTitlesOnSheet(sheet, rows, QRectF(area.left(), area.top(), split - gap / 2,
-                                                   area.height()));
+        fit = FitTitlesOnSheet(sheet, rows,
+                               QRectF(area.left(), area.top(), split - gap / 2, area.height()));
         if (!fit) return fit;
         column_room.setLeft(area.left() + split + gap / 2);
     }
