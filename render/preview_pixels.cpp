@@ -1,5 +1,6 @@
 #include "render/preview_pixels.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/pixels/raster_op.h"
@@ -44,7 +45,37 @@ Rect Line(Image& pixels, const Pen& pen, const StrokePoint& a, const StrokePoint
 
 }  // namespace
 
+bool PreviewPixels::takeKept(Image& pixels, const Placard& now) {
+    for (auto it = kept_.begin(); it != kept_.end(); ++it) {
+        if (it->picture != now.picture || it->width != now.canvas_width ||
+            it->height != now.canvas_height || it->colour != now.canvas_colour ||
+            !(it->record == now.record))
+            continue;
+        pixels = it->pixels;
+        std::rotate(kept_.begin(), it, it + 1);
+        return true;
+    }
+    return false;
+}
+
+void PreviewPixels::keep(const Image& pixels, const Placard& now) {
+    if (!kept_.empty() && kept_.front().picture == now.picture &&
+        kept_.front().record == now.record)
+        return;
+    if (kept_.size() == kKept) kept_.pop_back();
+    kept_.insert(kept_.begin(), {now.picture, now.canvas_width, now.canvas_height,
+                                 now.canvas_colour, now.record, pixels});
+}
+
 Rect PreviewPixels::drawWhole(Image& pixels, const Placard& now) {
+    if (takeKept(pixels, now)) {
+        // The last stroke's cores, for growing it, as drawing it whole would leave them.
+        indexed_.clear();
+        if (!now.record.empty())
+            if (const auto* s = std::get_if<StrokeItem>(&now.record[now.record.size() - 1].what))
+                indexStroke(now, *s);
+        return pixels.rect();
+    }
     pixels = Image(now.canvas_width, now.canvas_height, now.canvas_colour);
     const CanvasBackground background = BackgroundOf(now);
     if (now.picture)
@@ -162,6 +193,14 @@ Rect PreviewPixels::follow(Image& pixels, const Placard& now) {
             for (std::size_t n = j; n < b.size(); ++n)
                 changed = changed.united(drawItem(pixels, now, b[n]));
         }
+    }
+    // Kept whenever the record changed otherwise than by a stroke growing: the placards undo and
+    // redo go back to.
+    if (!(last_.record == now.record) || !drawn_) {
+        bool grew = false;
+        if (drawn_ && last_.record.size() == now.record.size() && !now.record.empty())
+            grew = Grown(last_.record[last_.record.size() - 1], now.record[now.record.size() - 1]);
+        if (!grew) keep(pixels, now);
     }
     drawn_ = true;
     last_ = now;

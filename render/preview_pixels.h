@@ -4,6 +4,9 @@
 // its own band and the cores under it, not the whole stroke); anything else has them drawn again
 // whole. The pixels always equal the background and record of RenderPlacard at PreviewView.
 #pragma once
+#include <memory>
+#include <vector>
+
 #include "core/document/placard.h"
 #include "core/drawing/stroke_core_index.h"
 #include "core/pixels/image.h"
@@ -17,6 +20,19 @@ class PreviewPixels {
     Rect follow(Image& pixels, const Placard& now);
 
   private:
+    // The pixels of a placard drawn before, as they were: undo and redo go back to placards the
+    // preview showed a moment ago, and take their pixels from here instead of drawing them again.
+    struct Kept {
+        std::shared_ptr<const BackgroundPicture> picture;
+        int width = 0, height = 0;
+        Argb colour;
+        DrawRecord record;
+        Image pixels;
+    };
+    static constexpr std::size_t kKept = 16;
+    bool takeKept(Image& pixels, const Placard& now);
+    void keep(const Image& pixels, const Placard& now);
+
     Rect drawWhole(Image& pixels, const Placard& now);
     Rect drawItem(Image& pixels, const Placard& now, const DrawItem& item);
     Rect growStroke(Image& pixels, const Placard& now, const StrokeItem& before,
@@ -28,6 +44,7 @@ class PreviewPixels {
     // The cores of the last stroke drawn, to find those under a new band.
     StrokeCoreIndex cores_;
     SharedList<StrokePoint> indexed_;  // the points `cores_` knows
+    std::vector<Kept> kept_;           // the most recently used first
 };
 
 }  // namespace marevisk
