@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QPointer>
 #include <QTranslator>
@@ -16,6 +17,22 @@ static void InitResources() {
 }
 
 namespace marevisk {
+namespace {
+
+// The toolkit's own Chinese texts, less the names of font weights and styles: the font dialog
+// matches the style a font asks for by those names, and translated ones would make it hand
+// back another weight than the one chosen (a regular face coming back bold).
+class ToolkitTranslator : public QTranslator {
+  public:
+    using QTranslator::QTranslator;
+    QString translate(const char* context, const char* source, const char* disambiguation,
+                      int n) const override {
+        if (qstrcmp(context, "QFontDatabase") == 0) return {};
+        return QTranslator::translate(context, source, disambiguation, n);
+    }
+};
+
+}  // namespace
 
 void PrepareToolkit() {
     InitResources();
@@ -26,13 +43,24 @@ void PrepareToolkit() {
 }
 
 void InstallTranslation(const QLocale& locale) {
-    // Owned by the application object, so it goes when the application does.
-    static QPointer<QTranslator> english;
-    if (english) {
-        QCoreApplication::removeTranslator(english);
-        delete english;
+    // Owned by the application object, so they go when the application does.
+    static QPointer<QTranslator> english, toolkit;
+    for (QPointer<QTranslator>* t : {&english, &toolkit}) {
+        if (!*t) continue;
+        QCoreApplication::removeTranslator(*t);
+        delete *t;
     }
-    if (locale.language() != QLocale::English) return;
+    if (locale.language() != QLocale::English) {
+        // The window speaks Chinese: so do the toolkit's own dialogs and buttons (Debian's
+        // qt6-translations-l10n; without it they stay English, as the toolkit writes them).
+        toolkit = new ToolkitTranslator(QCoreApplication::instance());
+        if (toolkit->load(QStringLiteral("qtbase_zh_CN"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(toolkit);
+        else
+            delete toolkit;
+        return;
+    }
     english = new QTranslator(QCoreApplication::instance());
     // Compiled in from translations/marevisk_en.ts.
     if (!english->load(QStringLiteral(":/marevisk/translations/marevisk_en.qm"))) {

@@ -23,10 +23,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://marevisk.example.org/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # libheif is opened at run time, where dpkg-shlibdeps cannot see it: named here, at least the
-# version built against (codecs/heif_library.cpp refuses older ones).
+# version built against (codecs/heif_library.cpp refuses older ones). The toolkit's own
+# translations let its dialogs speak the window's language.
 string(REGEX MATCH "^[0-9]+" _heif_major "${HEIF_VERSION}")
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "fonts-noto-cjk, fonts-comic-neue, libheif${_heif_major} (>= ${HEIF_VERSION})")
+  "fonts-noto-cjk, fonts-comic-neue, libheif${_heif_major} (>= ${HEIF_VERSION}), qt6-translations-l10n")
 # The platform themes through which Qt shows the desktop's own file and colour dialogs.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "qt6-gtk-platformtheme, qt6-xdgdesktopportal-platformtheme")
 include(CPack)

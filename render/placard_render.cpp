@@ -103,16 +103,41 @@ RenderView PreviewView(const Placard& p) {
     return UnitView(p.canvas_width, p.canvas_height);
 }
 
+Rect DrawnExtent(const Placard& p) {
+    Rect extent = p.picture ? p.picture->place : Rect{};
+    for (const TitleDrawing& t : ShownTitles(p)) {
+        const QRect box(0, 0, t.box.width, t.box.height);
+        QRectF letters;
+        for (const TextLayer& layer : LabelTextOutlines(t.look, box))
+            letters |= layer.path.boundingRect();
+        const QRect r = letters.toAlignedRect().intersected(box);
+        if (!r.isEmpty())
+            extent = extent.united({t.box.x + r.x(), t.box.y + r.y(), r.width(), r.height()});
+    }
+    for (std::size_t i = 0; i < p.record.size(); ++i)
+        if (!std::holds_alternative<RestoreItem>(p.record[i].what))
+            extent = extent.united(p.record[i].bounds);
+    return extent.intersected(p.canvas());
+}
+
 RenderView FullQualityView(const Placard& p) {
     const double k = kScaleWithoutPicture;
     int w = 0, h = 0;
     if (!p.picture || p.picture->place.empty() || !PictureSize(*p.picture->bytes, w, h))
         return {0, 0, k, k, int(p.canvas_width * k), int(p.canvas_height * k)};
     const Rect& place = p.picture->place;
-    if (w <= place.width && h <= place.height)
-        return {place.x, place.y, k, k, int(place.width * k), int(place.height * k)};
+    // What is drawn beside the picture (a title in the band beside a landscape photo) is kept.
+    const Rect extent = DrawnExtent(p).united(place);
+    const auto over = [&](double sx, double sy) {
+        RenderView view{extent.x, extent.y, sx, sy, 0, 0};
+        view.width = view.edgeX(extent.right());
+        view.height = view.edgeY(extent.bottom());
+        return view;
+    };
+    if (w <= place.width && h <= place.height) return over(k, k);
     if (p.picture->sharp) PictureSize(*p.picture->sharp, w, h);
-    return {place.x, place.y, double(w) / place.width, double(h) / place.height, w, h};
+    // The picture's edges land on whole output pixels w and h apart: its own pixels exactly.
+    return over(double(w) / place.width, double(h) / place.height);
 }
 
 RenderedPlacard RenderPlacard(const Placard& placard, const RenderView& view,

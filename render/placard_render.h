@@ -16,10 +16,15 @@ namespace marevisk {
 
 // The canvas itself, pixel for pixel.
 RenderView PreviewView(const Placard& placard);
-// Full quality: cut to the picture's drawn rectangle at the scale at which the picture has its
-// own resolution (its twin's when it has one). Without a picture, or with one that is shown
-// unreduced, 4 times the drawn rectangle (the whole canvas without a picture).
+// Full quality: at the scale at which the picture has its own resolution (its twin's when it has
+// one), cut to the picture's drawn rectangle grown to hold everything drawn beside it
+// (DrawnExtent); the picture then lands on exactly its own pixels. With a picture shown unreduced,
+// 4 times that rectangle; without a picture, 4 times the whole canvas.
 RenderView FullQualityView(const Placard& placard);
+
+// The canvas rectangle holding the picture's drawn rectangle, every shown title's letters (with
+// their outline or shadow, as cut by their label) and every stroke and trace; within the canvas.
+Rect DrawnExtent(const Placard& placard);
 
 struct RenderedPlacard {
     Image image;

@@ -1,22 +1,29 @@
 #!/usr/bin/env bash
 # One entry for people and CI:
-#   tools/dev.sh run    install what is missing, build, start the program
-#   tools/dev.sh test   install what is missing, build, run every test headless
+#   tools/dev.sh run    install what building and running lack, build, start the program
+#   tools/dev.sh test   install what testing lacks too, build, run every test headless
 #   tools/dev.sh hardening   the tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
 #                            and a short run of every fuzz target (CI runs it after `test`)
 # Works as root or as a user who may use sudo, on Debian 12.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(
+# What building and running the program need (configure refuses to go on without the -dev ones).
+run_packages=(
   cmake make g++ pkg-config
   qt6-base-dev libjpeg-dev libgif-dev libpng-dev zlib1g-dev  # toolkit and picture libraries
+  qt6-translations-l10n                      # the toolkit's own dialogs in the window's language
+  libfontconfig-dev                          # the installed fonts the form's faces map to
   libharfbuzz-dev                            # vertical text shaping under the toolkit
   libzip-dev                                 # project files
   qt6-tools-dev qt6-l10n-tools               # translations (CMake's LinguistTools, lrelease, lupdate)
   libwebp-dev libheif-dev                    # WebP, HEIC and AVIF pictures
-  webp libheif-examples                      # tests/fixtures/files/make_modern.sh
   fonts-noto-cjk fonts-comic-neue            # Chinese text and the title font
+)
+# And what testing, measuring, fuzzing and checking need besides.
+test_packages=(
+  "${run_packages[@]}"
+  webp libheif-examples                      # tests/fixtures/files/make_modern.sh
   libgtest-dev libbenchmark-dev              # tests and benchmarks
   clang libclang-rt-dev clang-format         # fuzzers, code layout
   valgrind                                   # leak check of a whole run
@@ -27,9 +34,10 @@ packages=(
   tesseract-ocr tesseract-ocr-chi-sim tesseract-ocr-eng  # reading titles back off the sheet
 )
 
+# Installs those of the packages named that are not installed yet.
 install_missing() {
   local missing=()
-  for p in "${packages[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -47,8 +55,9 @@ build() {
 
 case "${1:-}" in
   run)
-    install_missing
-    build
+    install_missing "${run_packages[@]}"
+    # Without the tests and benchmarks, which need packages of the test set.
+    build -DMAREVISK_TESTS=OFF -DMAREVISK_BENCH=OFF
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
       echo "No display here: marevisk is a desktop program and needs a graphical session"
       echo "(X11 or Wayland). It is built at build/bin/marevisk; start it from a desktop."
@@ -57,15 +66,16 @@ case "${1:-}" in
     exec build/bin/marevisk
     ;;
   test)
-    install_missing
+    install_missing "${test_packages[@]}"
     # Every source file keeps the project's layout (.clang-format).
     git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
-    build -DMAREVISK_BENCH=ON  # benchmarks are built too, so they cannot fall behind the code
+    # Benchmarks are built too, so they cannot fall behind the code.
+    build -DMAREVISK_TESTS=ON -DMAREVISK_BENCH=ON
     export QT_QPA_PLATFORM=offscreen
     ctest --test-dir build --output-on-failure -j "$(nproc)"
     ;;
   hardening)
-    install_missing
+    install_missing "${test_packages[@]}"
     cmake -S . -B build-fuzz -DMAREVISK_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
     cmake --build build-fuzz -j "$(nproc)"

@@ -14,9 +14,9 @@
 %2</translation>
     </message>
     <message>
-        <source>JPG图片|*.jpg|JPEG图片|*.jpeg|GIF图片|*.gif|BMP位图|*.bmp|PNG图片|*.png|WebP图片|*.webp|HEIC/AVIF图片|*.heic;*.heif;*.avif|举牌图工程|*.marevisk|所有支持的文件|*.jpg;*.jpeg;*.gif;*.bmp;*.png;*.webp;*.heic;*.heif;*.avif;*.ico;*.cur;*.pcx;*.marevisk|所有文件|*</source>
+        <source>所有支持的图片|*.jpg;*.jpeg;*.gif;*.bmp;*.png;*.webp;*.heic;*.heif;*.avif;*.ico;*.cur;*.pcx;*.marevisk|JPG图片|*.jpg|JPEG图片|*.jpeg|GIF图片|*.gif|BMP位图|*.bmp|PNG图片|*.png|WebP图片|*.webp|HEIC/AVIF图片|*.heic;*.heif;*.avif|举牌图工程|*.marevisk|所有文件|*</source>
         <extracomment>Pairs of a name and its patterns, separated by &apos;|&apos;; translate the names only.</extracomment>
-        <translation>JPG pictures|*.jpg|JPEG pictures|*.jpeg|GIF pictures|*.gif|BMP bitmaps|*.bmp|PNG pictures|*.png|WebP pictures|*.webp|HEIC/AVIF pictures|*.heic;*.heif;*.avif|Placard project|*.marevisk|All supported files|*.jpg;*.jpeg;*.gif;*.bmp;*.png;*.webp;*.heic;*.heif;*.avif;*.ico;*.cur;*.pcx;*.marevisk|All files|*</translation>
+        <translation>All supported pictures|*.jpg;*.jpeg;*.gif;*.bmp;*.png;*.webp;*.heic;*.heif;*.avif;*.ico;*.cur;*.pcx;*.marevisk|JPG pictures|*.jpg|JPEG pictures|*.jpeg|GIF pictures|*.gif|BMP bitmaps|*.bmp|PNG pictures|*.png|WebP pictures|*.webp|HEIC/AVIF pictures|*.heic;*.heif;*.avif|Placard project|*.marevisk|All files|*</translation>
     </message>
 </context>
 <context>
@@ -204,6 +204,23 @@ render makes a placard without a window, from the titles, fonts, colours and bac
         <translation>Cannot open the project “%1”: %2</translation>
     </message>
     <message>
+        <source>、</source>
+        <extracomment>Between the items of a list of names.</extracomment>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>%1；颜色可以是 #RRGGBB，或调色板中的颜色名：%2</source>
+        <translation>%1; a colour is #RRGGBB or a colour name of the palette: %2</translation>
+    </message>
+    <message>
+        <source>%1；效果可以是 outline、shadow、emboss 或 none</source>
+        <translation>%1; an effect is outline, shadow, emboss or none</translation>
+    </message>
+    <message>
+        <source>%1；尺寸可以是 placard、full 或 宽x高（每边 1 到 16384 像素，如 1200x1600）</source>
+        <translation>%1; a size is placard, full or WxH (1 to 16384 pixels a side, such as 1200x1600)</translation>
+    </message>
+    <message>
         <source>用法：marevisk render [选项] -o 输出文件
       marevisk render --project 工程.marevisk [选项] -o 输出文件
       marevisk render --batch 表格.csv [选项] --out-dir 文件夹
@@ -216,18 +233,23 @@ render makes a placard without a window, from the titles, fonts, colours and bac
                         没有工程时为自带照片）
   --title N=文字        第 N 个标题（1 到 5）的文字；未给出的标题不画
                         （有工程时保持工程中的）
-  --colour N=颜色       #RRGGBB，或调色板中的颜色名（红色、red……）
+  --colour N=颜色       #RRGGBB，或调色板中的颜色名：black、white、red、green、
+                        blue、yellow、cyan、magenta、orange、purple、pink、brown、
+                        darkred、darkgreen、darkblue、grey，或它们的中文名（红色……）
   --font N=&quot;字体,字号[,bold][,italic][,underline][,strikeout]&quot;
+                        字体须已安装；没有安装时列出最接近的已安装字体
   --at N=X,Y            标题左上角在画板上的位置（像素；默认为窗口中的位置）
   --on-sheet N[=0]      把第 N 个标题贴在纸上（=0：从纸上取下）；贴在纸上的标题
-                        适应纸面：与其他贴在纸上的标题一起放到最大并排在纸上
+                        适应纸面：与其他贴在纸上的标题一起放到最大并排在纸上；
+                        图片上找不到纸时须用 --sheet 给出，否则无法制作
   --no-fit N            第 N 个标题在纸上保持自己的字号和位置
   --vertical N[=0]      第 N 个标题竖排：自上而下成列，列从右到左
   --flat-ink N          第 N 个标题在纸上用平涂的颜色，不随纸面光影，
                         也不让拿纸的手指挡在字的前面
-  --effect N=效果       outline、shadow 或 emboss
+  --effect N=效果       outline、shadow、emboss 或 none（默认）
   --sheet X1,Y1,…,X4,Y4 纸面的四个角（左上、右上、右下、左下；默认自动寻找）
   --size 尺寸           placard（222×389）、full（图片原有清晰度，默认）或 宽x高
+                        （每边 1 到 16384 像素，如 1200x1600）
   --quality Q           JPEG 质量，1 到 100（默认 92）
 
 批量：
@@ -239,8 +261,11 @@ render makes a placard without a window, from the titles, fonts, colours and bac
   --out-dir 文件夹      输出文件所在的文件夹
   --overwrite           替换已有的文件（默认不替换）
   --jobs N              同时渲染的数量（默认每个处理器核心一个）
+  标准错误输出是终端时显示进度和完成的数量；否则只写出错误，每个一行
 
-退出状态：0 成功；1 有图片未能制作；2 命令行有误。
+退出状态：0 成功；1 有图片未能制作（图片或工程无法读取、文件无法写入、
+要贴在纸上的标题找不到纸；批量中其余各行照常制作）；2 命令行有误（未知选项、
+无效的值、没有安装的字体），这时不写出任何文件。
 </source>
         <translation>Usage: marevisk render [options] -o OUTPUT
        marevisk render --project PROJECT.marevisk [options] -o OUTPUT
@@ -254,19 +279,26 @@ render makes a placard without a window, from the titles, fonts, colours and bac
                         project&apos;s picture, or without a project the base photograph)
   --title N=TEXT        the text of title N (1 to 5); titles not given draw nothing
                         (with a project, they stay as it has them)
-  --colour N=COLOUR     #RRGGBB, or a colour name of the palette (red, 红色, ...)
+  --colour N=COLOUR     #RRGGBB, or a colour name of the palette: black, white, red, green,
+                        blue, yellow, cyan, magenta, orange, purple, pink, brown, darkred,
+                        darkgreen, darkblue, grey, or their Chinese names (红色, ...)
   --font N=&quot;FACE,SIZE[,bold][,italic][,underline][,strikeout]&quot;
+                        the face must be installed; if it is not, the closest installed faces
+                        are named
   --at N=X,Y            the title&apos;s top-left corner on the canvas (pixels; default: its place in the window)
   --on-sheet N[=0]      lay title N on the held sheet (=0: take it off the sheet); titles on the
-                        sheet fit it: together they take the largest size and stack on the sheet
+                        sheet fit it: together they take the largest size and stack on the sheet;
+                        when no sheet is found in the picture, give one with --sheet, or the
+                        placard cannot be made
   --no-fit N            title N keeps its own size and place on the sheet
   --vertical N[=0]      write title N in columns: top to bottom, columns right to left
   --flat-ink N          draw title N on the sheet in flat colour, not in the sheet&apos;s light,
                         and not under the fingers holding the sheet
-  --effect N=EFFECT     outline, shadow or emboss
+  --effect N=EFFECT     outline, shadow, emboss or none (the default)
   --sheet X1,Y1,...,X4,Y4  the sheet&apos;s corners (top-left, top-right, bottom-right, bottom-left;
                         default: found automatically)
   --size SIZE           placard (222×389), full (the picture&apos;s own resolution, the default) or WxH
+                        (1 to 16384 pixels a side, such as 1200x1600)
   --quality Q           JPEG quality, 1 to 100 (default 92)
 
 Batches:
@@ -278,9 +310,26 @@ Batches:
   --out-dir FOLDER      where the outputs go
   --overwrite           replace existing files (by default they are kept)
   --jobs N              placards made at once (default: one per processor core)
+  Progress and the count at the end show when standard error is a terminal; otherwise only
+  errors are written, one line each
 
-Exit status: 0 done; 1 a placard could not be made; 2 a wrong command line.
+Exit status: 0 done; 1 a placard could not be made (a picture or project that cannot be read, a
+file that cannot be written, a title to lay on the sheet where no sheet is found; the other rows
+of a batch are still made); 2 a wrong command line (an unknown option, an invalid value, a font
+that is not installed), and then no file is written.
 </translation>
+    </message>
+    <message>
+        <source>选项 %1：没有安装字体“%2”</source>
+        <translation>option %1: the font “%2” is not installed</translation>
+    </message>
+    <message>
+        <source>选项 %1：没有安装字体“%2”；最接近的已安装字体：%3</source>
+        <translation>option %1: the font “%2” is not installed; the closest installed fonts: %3</translation>
+    </message>
+    <message>
+        <source>图片上找不到纸，第 %1 个标题无法贴在纸上；用 --sheet X1,Y1,…,X4,Y4 给出纸的四个角</source>
+        <translation>the picture has no sheet to lay title %1 on; give its four corners with --sheet X1,Y1,...,X4,Y4</translation>
     </message>
 </context>
 <context>
@@ -695,6 +744,14 @@ Do you want to replace it?</translation>
         <source>字迹随纸面的明暗变化，拿纸的手指挡在字的前面；关闭后是平涂的颜色</source>
         <translation>The ink darkens where the paper is shaded and goes under the fingers holding the sheet; off, it is flat colour</translation>
     </message>
+    <message>
+        <source>隐藏标题</source>
+        <translation>Hide title</translation>
+    </message>
+    <message>
+        <source>在这个标题的输入框里输入文字即可再次显示</source>
+        <translation>Typing in this title&apos;s box shows it again</translation>
+    </message>
 </context>
 <context>
     <name>TitleViews</name>
@@ -712,6 +769,9 @@ Do you want to replace it?</translation>
 可以选择本地的图片作为背景。<byte value="xd"/>
 每个标题输入后面都有颜色和字体选择框，可以更换颜色和字体<byte value="xd"/>
 可以生成芯片字体，右键可以涂鸦，每个标签可以随意拖动。<byte value="xd"/>
+点在标题的文字上才是点中标题，文字旁的空白处照常涂鸦。<byte value="xd"/>
+右键点标题打开它的菜单，“隐藏标题”把它藏起来，在它的输入框里打字又会显示。<byte value="xd"/>
+点中标题后：Tab 换到下一个标题，方向键移动 1 像素，Shift+方向键移动 10 像素，菜单键或 Shift+F10 打开它的菜单。<byte value="xd"/>
 做好图片，点击保存举牌图即可!<byte value="xd"/>
 不会使用可以到群里提问，群号：</source>
         <translation>How to use:<byte value="xd"/>
@@ -720,6 +780,9 @@ Start the program and type your titles.<byte value="xd"/>
 You can choose a picture of your own as the background.<byte value="xd"/>
 Next to each title&apos;s box are a colour and a font button to change its colour and font.<byte value="xd"/>
 You can make chip font text, scribble with the right mouse button and drag each title anywhere.<byte value="xd"/>
+A click on a title&apos;s letters takes the title; beside the letters you scribble as anywhere else.<byte value="xd"/>
+Right-click a title to open its menu: “Hide title” hides it, typing in its box shows it again.<byte value="xd"/>
+After clicking a title: Tab goes to the next title, the arrow keys move it 1 pixel, Shift+arrow keys 10 pixels, the Menu key or Shift+F10 opens its menu.<byte value="xd"/>
 Make your picture, then click Save placard!<byte value="xd"/>
 If you need help, ask in our group, group number: </translation>
     </message>

@@ -249,6 +249,12 @@ std::optional<std::uint32_t> ParseColour(const std::string& text) {
     return std::nullopt;
 }
 
+std::vector<std::string> ColourNames() {
+    std::vector<std::string> names;
+    for (const NamedColour& c : kPalette) names.push_back(std::string(c.english) + "/" + c.chinese);
+    return names;
+}
+
 ArgumentProblem ApplyOption(const std::string& name, const std::string& value,
                             RenderRequest& request) {
     if (IsTitleSetting(name)) {

@@ -51,4 +51,8 @@ ArgumentProblem ApplyColumn(const std::string& column, const std::string& value,
 // A colour as #RRGGBB or a name of the colour picker's palette (Chinese or English).
 std::optional<std::uint32_t> ParseColour(const std::string& text);
 
+// The palette's names as ParseColour takes them, in the picker's order, each "english/中文": what
+// a refused colour could have been.
+std::vector<std::string> ColourNames();
+
 }  // namespace marevisk::cli

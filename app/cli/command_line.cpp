@@ -48,26 +48,33 @@ void OnInterrupt(int signal) {
     std::raise(signal);
 }
 
-// Progress on standard error: a bar that redraws itself on a terminal, plain lines otherwise.
+// Progress on standard error, for a person watching: a bar that redraws itself, and the count at
+// the end. Scripts and logs get the errors alone.
 class Progress {
   public:
-    explicit Progress(int total) : total_(total), terminal_(::isatty(STDERR_FILENO) != 0) {}
+    explicit Progress(int total) : total_(total), shown_(::isatty(STDERR_FILENO) != 0) {}
+    bool shown() const { return shown_; }
     void step(int done) {
-        if (terminal_) {
-            const int width = 30, filled = total_ ? done * width / total_ : width;
-            std::fprintf(stderr, "\r[%s%s] %d/%d", std::string(std::size_t(filled), '#').c_str(),
-                         std::string(std::size_t(width - filled), '.').c_str(), done, total_);
-            if (done == total_) std::fputc('\n', stderr);
-        } else if (done == total_ || done % std::max(1, total_ / 20) == 0) {
-            std::fprintf(stderr, "%d/%d\n", done, total_);
-        }
+        if (!shown_) return;
+        const int width = 30, filled = total_ ? done * width / total_ : width;
+        std::fprintf(stderr, "\r[%s%s] %d/%d", std::string(std::size_t(filled), '#').c_str(),
+                     std::string(std::size_t(width - filled), '.').c_str(), done, total_);
+        if (done == total_) std::fputc('\n', stderr);
         std::fflush(stderr);
     }
 
   private:
     int total_;
-    bool terminal_;
+    bool shown_;
 };
+
+// An unknown face on the command line: nothing is made, as for any other wrong value.
+bool FacesAreInstalled(const RenderRequest& request) {
+    const std::optional<MissingFace> missing = FindMissingFace(request);
+    if (!missing) return true;
+    SayError(MissingFaceWords(QStringLiteral("--font"), missing->face, missing->closest));
+    return false;
+}
 
 int RunBatchCommand(const RenderCommand& command) {
     Failure why;
@@ -107,6 +114,13 @@ int RunBatchCommand(const RenderCommand& command) {
     std::vector<RowOutcome> outcomes = RunBatch(
         items, threads,
         [&](const BatchItem& item, RowOutcome& outcome) -> RowWork {
+            // The command line's faces are known by now: an unknown one is the row's column.
+            if (const std::optional<MissingFace> missing = FindMissingFace(item.request)) {
+                const QString column = QStringLiteral("font%1").arg(missing->title);
+                outcome = {false,
+                           MissingFaceWords(column, missing->face, missing->closest).toStdString()};
+                return RowWork();
+            }
             QString reason;
             auto placard = maker.make(item.request, reason);
             if (!placard) return outcome = {false, reason.toStdString()}, RowWork();
@@ -129,9 +143,10 @@ int RunBatchCommand(const RenderCommand& command) {
                      .arg(items[i].line)
                      .arg(reason));
     }
-    Print(stderr, QCoreApplication::translate("CommandLine", "完成：%1 张已制作，%2 张失败\n")
-                      .arg(int(items.size()) - failed)
-                      .arg(failed));
+    if (progress.shown())
+        Print(stderr, QCoreApplication::translate("CommandLine", "完成：%1 张已制作，%2 张失败\n")
+                          .arg(int(items.size()) - failed)
+                          .arg(failed));
     return failed > 0 ? 1 : 0;
 }
 
@@ -143,6 +158,7 @@ int RunRender(const std::vector<std::string>& args) {
         return 2;
     }
     if (command->help) return Print(stdout, RenderHelp()), 0;
+    if (!FacesAreInstalled(command->request)) return 2;
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
     std::signal(SIGHUP, OnInterrupt);

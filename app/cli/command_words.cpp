@@ -1,8 +1,49 @@
 #include "app/cli/command_words.h"
 
 #include <QCoreApplication>
+#include <cctype>
 
 namespace marevisk::cli {
+namespace {
+
+// The setting an option or a batch column is about: "--colour" and "Colour2" are both "colour".
+std::string SettingOf(std::string option) {
+    while (!option.empty() && option.front() == '-') option.erase(0, 1);
+    while (!option.empty() && std::isdigit((unsigned char)option.back())) option.pop_back();
+    for (char& c : option) c = char(std::tolower((unsigned char)c));
+    return option;
+}
+
+QString ListSeparator() {
+    //: Between the items of a list of names.
+    return QCoreApplication::translate("CommandLine", "、");
+}
+
+// A refused value, with what the setting takes where the values are few enough to name.
+QString BadValueWords(const std::string& setting, const QString& option, const QString& value) {
+    const QString bad =
+        QCoreApplication::translate("CommandLine", "选项 %1 的值无效：“%2”").arg(option, value);
+    if (setting == "colour" || setting == "color") {
+        QStringList names;
+        for (const std::string& name : ColourNames()) names << QString::fromStdString(name);
+        return QCoreApplication::translate("CommandLine",
+                                           "%1；颜色可以是 #RRGGBB，或调色板中的颜色名：%2")
+            .arg(bad, names.join(ListSeparator()));
+    }
+    if (setting == "effect")
+        return QCoreApplication::translate("CommandLine",
+                                           "%1；效果可以是 outline、shadow、emboss 或 none")
+            .arg(bad);
+    if (setting == "size")
+        return QCoreApplication::translate(
+                   "CommandLine",
+                   "%1；尺寸可以是 placard、full 或 宽x高（每边 1 到 16384 像素，如 1200x1600）")
+            .arg(bad);
+    return bad;
+}
+
+}  // namespace
+
 QString GeneralHelp() {
     return QCoreApplication::translate(
         "CommandLine",
@@ -30,18 +71,23 @@ QString RenderHelp() {
         "                        没有工程时为自带照片）\n"
         "  --title N=文字        第 N 个标题（1 到 5）的文字；未给出的标题不画\n"
         "                        （有工程时保持工程中的）\n"
-        "  --colour N=颜色       #RRGGBB，或调色板中的颜色名（红色、red……）\n"
+        "  --colour N=颜色       #RRGGBB，或调色板中的颜色名：black、white、red、green、\n"
+        "                        blue、yellow、cyan、magenta、orange、purple、pink、brown、\n"
+        "                        darkred、darkgreen、darkblue、grey，或它们的中文名（红色……）\n"
         "  --font N=\"字体,字号[,bold][,italic][,underline][,strikeout]\"\n"
+        "                        字体须已安装；没有安装时列出最接近的已安装字体\n"
         "  --at N=X,Y            标题左上角在画板上的位置（像素；默认为窗口中的位置）\n"
         "  --on-sheet N[=0]      把第 N 个标题贴在纸上（=0：从纸上取下）；贴在纸上的标题\n"
-        "                        适应纸面：与其他贴在纸上的标题一起放到最大并排在纸上\n"
+        "                        适应纸面：与其他贴在纸上的标题一起放到最大并排在纸上；\n"
+        "                        图片上找不到纸时须用 --sheet 给出，否则无法制作\n"
         "  --no-fit N            第 N 个标题在纸上保持自己的字号和位置\n"
         "  --vertical N[=0]      第 N 个标题竖排：自上而下成列，列从右到左\n"
         "  --flat-ink N          第 N 个标题在纸上用平涂的颜色，不随纸面光影，\n"
         "                        也不让拿纸的手指挡在字的前面\n"
-        "  --effect N=效果       outline、shadow 或 emboss\n"
+        "  --effect N=效果       outline、shadow、emboss 或 none（默认）\n"
         "  --sheet X1,Y1,…,X4,Y4 纸面的四个角（左上、右上、右下、左下；默认自动寻找）\n"
         "  --size 尺寸           placard（222×389）、full（图片原有清晰度，默认）或 宽x高\n"
+        "                        （每边 1 到 16384 像素，如 1200x1600）\n"
         "  --quality Q           JPEG 质量，1 到 100（默认 92）\n"
         "\n"
         "批量：\n"
@@ -53,8 +99,11 @@ QString RenderHelp() {
         "  --out-dir 文件夹      输出文件所在的文件夹\n"
         "  --overwrite           替换已有的文件（默认不替换）\n"
         "  --jobs N              同时渲染的数量（默认每个处理器核心一个）\n"
+        "  标准错误输出是终端时显示进度和完成的数量；否则只写出错误，每个一行\n"
         "\n"
-        "退出状态：0 成功；1 有图片未能制作；2 命令行有误。\n");
+        "退出状态：0 成功；1 有图片未能制作（图片或工程无法读取、文件无法写入、\n"
+        "要贴在纸上的标题找不到纸；批量中其余各行照常制作）；2 命令行有误（未知选项、\n"
+        "无效的值、没有安装的字体），这时不写出任何文件。\n");
 }
 
 QString ArgumentErrorWords(const ArgumentError& e) {
@@ -68,8 +117,7 @@ QString ArgumentErrorWords(const ArgumentError& e) {
         case ArgumentProblem::kMissingValue:
             return QCoreApplication::translate("CommandLine", "选项 %1 缺少值").arg(option);
         case ArgumentProblem::kBadValue:
-            return QCoreApplication::translate("CommandLine", "选项 %1 的值无效：“%2”")
-                .arg(option, value);
+            return BadValueWords(SettingOf(e.option), option, value);
         case ArgumentProblem::kBadTitleNumber:
             return QCoreApplication::translate("CommandLine",
                                                "选项 %1 的标题编号必须是 1 到 5：“%2”")
@@ -88,6 +136,15 @@ QString ArgumentErrorWords(const ArgumentError& e) {
             return QCoreApplication::translate("CommandLine", "多余的参数“%1”").arg(option);
     }
     return {};
+}
+
+QString MissingFaceWords(const QString& option, const QString& face, const QStringList& closest) {
+    if (closest.isEmpty())
+        return QCoreApplication::translate("CommandLine", "选项 %1：没有安装字体“%2”")
+            .arg(option, face);
+    return QCoreApplication::translate("CommandLine",
+                                       "选项 %1：没有安装字体“%2”；最接近的已安装字体：%3")
+        .arg(option, face, closest.join(ListSeparator()));
 }
 
 }  // namespace marevisk::cli

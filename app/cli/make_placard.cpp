@@ -2,10 +2,16 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFont>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QSet>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <tuple>
+#include <vector>
 
 #include "codecs/background_picture.h"
 #include "codecs/bmp_writer.h"
@@ -90,11 +96,96 @@ Failure Encode(std::FILE* file, const Placard& placard, const RenderView& view, 
                          settings);
 }
 
+// The edits that turn one name into the other, a character at a time.
+int EditDistance(const QString& a, const QString& b) {
+    std::vector<int> row(std::size_t(b.size()) + 1);
+    for (std::size_t j = 0; j < row.size(); ++j) row[j] = int(j);
+    for (qsizetype i = 1; i <= a.size(); ++i) {
+        int diagonal = row[0];
+        row[0] = int(i);
+        for (qsizetype j = 1; j <= b.size(); ++j) {
+            const int above = row[std::size_t(j)];
+            row[std::size_t(j)] = std::min({above + 1, row[std::size_t(j - 1)] + 1,
+                                            diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row.back();
+}
+
+qsizetype CommonStart(const QString& a, const QString& b) {
+    qsizetype n = 0;
+    while (n < a.size() && n < b.size() && a[n] == b[n]) ++n;
+    return n;
+}
+
+// Installed faces by their folded names, also without the foundry the toolkit adds to a family
+// that two foundries make ("Name [Foundry]").
+struct InstalledFaces {
+    QStringList names;
+    QSet<QString> folded;
+    QSet<QString> stand_ins;  // the installed faces the form's faces of another system map to
+};
+
+const InstalledFaces& Installed() {
+    static const InstalledFaces faces = [] {
+        InstalledFaces f;
+        f.names = QFontDatabase::families();
+        for (const QString& name : f.names) {
+            f.folded.insert(name.toCaseFolded());
+            const qsizetype foundry = name.indexOf(QLatin1String(" ["));
+            if (foundry > 0) f.folded.insert(name.left(foundry).toCaseFolded());
+        }
+        for (const QString& face : QFont::substitutions())
+            for (const QString& stand_in : QFont::substitutes(face))
+                f.stand_ins.insert(stand_in.toCaseFolded());
+        return f;
+    }();
+    return faces;
+}
+
+bool CanDraw(const QString& face) {
+    const InstalledFaces& installed = Installed();
+    if (installed.folded.contains(face.toCaseFolded())) return true;
+    const QString stand_in = QFont::substitute(face);
+    return stand_in.compare(face, Qt::CaseInsensitive) != 0 &&
+           installed.folded.contains(stand_in.toCaseFolded());
+}
+
+// Ranked by edit distance less the length of the start they share, so that a face given in part
+// ("Noto Sans CJK") finds the whole names; among equals, the faces the form's own titles are
+// drawn in come first.
+QStringList ClosestFaces(const QString& face, int count) {
+    const InstalledFaces& installed = Installed();
+    const QString wanted = face.toCaseFolded();
+    std::vector<std::tuple<qsizetype, bool, QString>> ranked;
+    for (const QString& name : installed.names) {
+        const QString folded = name.toCaseFolded();
+        ranked.emplace_back(EditDistance(wanted, folded) - CommonStart(wanted, folded),
+                            !installed.stand_ins.contains(folded), name);
+    }
+    const std::size_t kept = std::min(ranked.size(), std::size_t(count));
+    std::partial_sort(ranked.begin(), ranked.begin() + std::ptrdiff_t(kept), ranked.end());
+    QStringList closest;
+    for (std::size_t i = 0; i < kept; ++i) closest << std::get<2>(ranked[i]);
+    return closest;
+}
+
 Argb CanvasColour() {
     return QGuiApplication::palette().color(QPalette::Button).rgb() | 0xff000000u;
 }
 
 }  // namespace
+
+std::optional<MissingFace> FindMissingFace(const RenderRequest& request) {
+    for (int k = 1; k <= kTitleCount; ++k) {
+        const TitleRequest& t = request.titles[std::size_t(k - 1)];
+        if (!t.font) continue;
+        const QString face = QString::fromStdString(t.font->face);
+        if (!CanDraw(face)) return MissingFace{k, face, ClosestFaces(face, 3)};
+    }
+    return std::nullopt;
+}
 
 PlacardMaker::PlacardMaker() : colour_(CanvasColour()) {}
 
@@ -223,6 +314,15 @@ std::shared_ptr<const Placard> PlacardMaker::make(const RenderRequest& request, 
         } else if (t.text) {
             // A title given its text shows, as one added in the window does with its row.
             p = ShowTitleRow(ShowTitle(std::move(p), k, true, layout), k);
+        }
+        // Without a sheet the title would quietly stay level, which is not what was asked for.
+        if (t.on_sheet == true && !p.sheet) {
+            why = QCoreApplication::translate(
+                      "CommandLine",
+                      "图片上找不到纸，第 %1 个标题无法贴在纸上；用 --sheet X1,Y1,…,X4,Y4 "
+                      "给出纸的四个角")
+                      .arg(k);
+            return nullptr;
         }
         // As the title menu puts it there: it stays where it starts if that is on the sheet.
         if (t.on_sheet) p = PutTitleOnSheet(std::move(p), k, *t.on_sheet, layout);

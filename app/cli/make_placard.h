@@ -4,8 +4,10 @@
 // window is involved.
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/cli/render_request.h"
@@ -48,6 +50,19 @@ class PlacardMaker {
     };
     std::deque<OpenedFile> projects_;
 };
+
+// A title's font face that no installed font answers to, with the installed faces closest to it,
+// the closest first.
+struct MissingFace {
+    int title = 0;
+    QString face;
+    QStringList closest;
+};
+
+// The first title of `request` whose face is neither installed nor stood in for by an installed
+// one (as the form's faces of another system are); none when every face can be drawn. The
+// toolkit would quietly draw an unknown face in some other font. Needs the application object.
+std::optional<MissingFace> FindMissingFace(const RenderRequest& request);
 
 // What the placards of one batch share, from one to the next: the picture decoded at the
 // output's scale, and the PNG bands already compressed. Most placards of a batch differ from

@@ -1,5 +1,6 @@
 // The command line, run as a person or a script runs it: the real program in a process of its
 // own, compared with the window driven to the same state.
+#include <QDirIterator>
 #include <QImage>
 #include <QImageReader>
 #include <QMenu>
@@ -115,6 +116,116 @@ TEST_F(CommandLineTest, AWrongCommandLineSaysWhatInOneLineAndExitsWithTwo) {
         EXPECT_TRUE(first.contains(c.names)) << r.err.constData();
     }
     EXPECT_TRUE(files().isEmpty()) << files().join(' ').toStdString();
+}
+
+// A refusal says in one line of its own what would have been right, and writes no file; standard
+// error, no terminal here, carries the errors alone, without progress. A batch names its bad rows
+// and makes the others.
+TEST_F(CommandLineTest, RefusalsSayWhatWouldDoAndWriteNothing) {
+    // A picture with no sheet in it: one colour all over.
+    write("plain.png", fixtures::MakePng(Image(320, 240, MakeArgb(40, 90, 160))));
+    write("rows.csv",
+          "out,title1,font1,on-sheet1,background,colour1,effect1\n"
+          "good.png,Hi,,,,,\n"
+          "face.png,Hi,\"Noto Sans CJK,20\",,,,\n"
+          "sheet.png,Hi,,1,plain.png,,\n"
+          "colour.png,Hi,,,,notacolour,\n"
+          "effect.png,Hi,,,,,glow\n");
+    write("fine.csv", "out,title1\na.png,A\nb.png,B\n");
+    struct Case {
+        QStringList args;
+        int status;
+        QStringList words;  // all on standard error
+        QStringList made;   // every file the run writes
+        int lines;          // on standard error, each an error
+    };
+    const Case cases[] = {
+        {{"render", "--font", "1=Noto Sans CJK,20", "-o", "refused.png"},
+         2,
+         {"--font", "“Noto Sans CJK”", "Noto Sans CJK SC"},
+         {},
+         1},
+        {{"render", "--effect", "1=glow", "-o", "refused.png"},
+         2,
+         {"--effect", "outline", "shadow", "emboss", "none"},
+         {},
+         1},
+        {{"render", "--size", "huge", "-o", "refused.png"},
+         2,
+         {"--size", "placard", "full", "1200x1600"},
+         {},
+         1},
+        {{"render", "--colour", "1=notacolour", "-o", "refused.png"},
+         2,
+         {"--colour", "#RRGGBB", "red/红色", "grey/灰色"},
+         {},
+         1},
+        {{"render", "--background", "plain.png", "--title", "1=Hi", "--on-sheet", "1", "-o",
+          "refused.png"},
+         1,
+         {"找不到纸", "--sheet X1,Y1,"},
+         {},
+         1},
+        // Faces as the toolkit finds them: in any case, and the form's faces of other systems
+        // through the installed faces standing in for them.
+        {{"render", "--font", "1=noto sans cjk sc,20", "--font", "2=Comic Sans MS,18,bold",
+          "--title", "1=Hi", "--title", "2=Yo", "--size", "placard", "-o", "faces.png"},
+         0,
+         {},
+         {"faces.png"},
+         0},
+        // The sheet the refusal asks for makes the placard.
+        {{"render", "--background", "plain.png", "--sheet", "60,80,260,80,260,200,60,200",
+          "--title", "1=Hi", "--on-sheet", "1", "--size", "placard", "-o", "sheet.png"},
+         0,
+         {},
+         {"sheet.png"},
+         0},
+        {{"render", "--batch", "rows.csv", "--size", "placard", "--out-dir", "signs"},
+         1,
+         {"第 3 行", "font1", "Noto Sans CJK SC", "第 4 行", "--sheet X1,Y1,", "第 5 行", "#RRGGBB",
+          "第 6 行", "emboss"},
+         {"signs/good.png"},
+         4},
+        // The command line's face is every row's: refused before any row is made.
+        {{"render", "--batch", "fine.csv", "--font", "1=Noto Sans CJK,20", "--out-dir", "none"},
+         2,
+         {"--font", "Noto Sans CJK SC"},
+         {},
+         1},
+        {{"render", "--batch", "fine.csv", "--size", "placard", "--out-dir", "fine"},
+         0,
+         {},
+         {"fine/a.png", "fine/b.png"},
+         0},
+    };
+    const auto everything = [&] {
+        QStringList names;
+        QDirIterator it(dir_.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) names << QDir(dir_.path()).relativeFilePath(it.next());
+        names.sort();
+        return names;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const QStringList before = everything();
+        const Outcome r = run(c.args);
+        const QString err = QString::fromUtf8(r.err);
+        EXPECT_EQ(r.status, c.status) << err.toStdString();
+        for (const QString& word : c.words)
+            EXPECT_TRUE(err.contains(word)) << word.toStdString() << "\n" << err.toStdString();
+        const QStringList lines = err.split('\n', Qt::SkipEmptyParts);
+        EXPECT_EQ(lines.size(), c.lines) << err.toStdString();
+        for (const QString& line : lines)
+            EXPECT_TRUE(line.startsWith("marevisk: ")) << line.toStdString();
+        QStringList made = everything();
+        for (const QString& name : before) made.removeOne(name);
+        QStringList expected = c.made;
+        expected.sort();
+        EXPECT_EQ(made, expected);
+        for (const QString& name : c.made)
+            EXPECT_FALSE(QImage(path(name)).isNull()) << name.toStdString();
+    }
 }
 
 TEST_F(CommandLineTest, HelpAndVersionSpeakTheProgramsLanguage) {

@@ -81,13 +81,23 @@ struct Action {
 // After each action of a session, driven through the window's controls, the renderer at scale 1
 // draws exactly what the preview shows.
 TEST_F(PlacardRenderTest, AfterEveryKindOfActionThePreviewIsTheRenderAtScaleOne) {
-    const auto menu = [this](int k, const QString& item, const QString& sub = {}) {
+    // A point of title k's letters near their start, where a person presses the title.
+    const auto letters = [this](int k) {
+        QWidget& label = control(SlotOf(k).label);
+        for (int y = 5; y < label.height(); y += 3)
+            for (int x = 5; x < label.width(); x += 3)
+                if (TitleAt(&preview(), label.mapTo(&preview(), QPointF(x, y))) == &label)
+                    return QPoint(x, y);
+        ADD_FAILURE() << "title " << k << " shows no letters";
+        return QPoint(5, 5);
+    };
+    const auto menu = [this, letters](int k, const QString& item, const QString& sub = {}) {
         WhenMenuOpens({}, [item, sub](QMenu* m) {
             if (!sub.isEmpty()) WhenMenuOpens(item, [sub](QMenu* s) { Click(s, Item(s, sub)); });
             Click(m, Item(m, item));
         });
         QWidget* top = window_->widget();
-        const QPoint at = control(SlotOf(k).label).mapTo(top, QPoint(6, 6));
+        const QPoint at = control(SlotOf(k).label).mapTo(top, letters(k));
         QTest::mousePress(top->windowHandle(), Qt::RightButton, {}, at);
         QTest::mouseRelease(top->windowHandle(), Qt::RightButton, {}, at);
         Pump(1);
@@ -128,9 +138,9 @@ TEST_F(PlacardRenderTest, AfterEveryKindOfActionThePreviewIsTheRenderAtScaleOne)
          }},
         {"a trace", [this] { stamp("芯片"); }},
         {"a drag",
-         [this] {
+         [this, letters] {
              QWidget& label = control(SlotOf(2).label);
-             QPoint pointer = label.mapToGlobal(QPoint(5, 5));
+             QPoint pointer = label.mapToGlobal(letters(2));
              QCursor::setPos(pointer);
              QWidget* top = window_->widget();
              QTest::mousePress(top->windowHandle(), Qt::LeftButton, {},

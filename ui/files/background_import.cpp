@@ -20,13 +20,15 @@ void ImportBackgroundPicture() {
     // Several patterns in one entry are separated by ';'. The content decides the kind, whatever
     // the name says.
     //: Pairs of a name and its patterns, separated by '|'; translate the names only.
+    // Every kind the program reads comes first and is shown: no picture is hidden at the start.
     dialog.filter = QCoreApplication::translate(
         "BackgroundImport",
+        "所有支持的图片|*.jpg;*.jpeg;*.gif;*.bmp;*.png;*.webp;*.heic;*.heif;*.avif;*.ico;*.cur;*."
+        "pcx;*.marevisk|"
         "JPG图片|*.jpg|JPEG图片|*.jpeg|GIF图片|*.gif|BMP位图|*.bmp|PNG图片|*.png|WebP图片|*.webp|"
         "HEIC/AVIF图片|*.heic;*.heif;*.avif|举牌图工程|*.marevisk|"
-        "所有支持的文件|*.jpg;*.jpeg;*.gif;*.bmp;*.png;*.webp;*.heic;*.heif;*.avif;*.ico;*.cur;*."
-        "pcx;*.marevisk|"
         "所有文件|*");
+    dialog.filterIndex = 1;
     dialog.title = QCoreApplication::translate("BackgroundImport", "选择自己喜欢的图片~");
     if (!dialog.open(TheWindow().widget())) return;
 

@@ -12,8 +12,12 @@ namespace marevisk {
 
 enum class ExportKind { Png, Jpeg };
 
-// The file a chosen name is written to: the kind's extension is added when the name has none.
+// The file a chosen name is written to: as typed when it ends in .png, .jpg or .jpeg (any case),
+// else with the chosen kind's extension added.
 QString ExportTarget(const QString& chosen, ExportKind kind);
+// The kind written to `target` (an ExportTarget): the one its extension names, whatever kind
+// the dialog showed.
+ExportKind ExportKindOf(const QString& target, ExportKind chosen);
 
 // Renders `placard` at full quality and writes it to `path` through a temporary file, a band of
 // rows at a time (never the whole picture in memory). On any failure or cancel nothing is left

@@ -20,8 +20,11 @@ namespace marevisk {
 namespace {
 
 // The state of the preview at the moment of the click, rendered at full quality.
-bool SaveFullQuality(const QString& chosen, ExportKind kind, QWidget* preview) {
-    const QString target = ExportTarget(chosen, kind);
+bool SaveFullQuality(const QString& chosen, ExportKind shown, QWidget* preview) {
+    // The typed name decides between the full-quality kinds: "x.jpg" is JPEG whatever type the
+    // dialog showed.
+    const QString target = ExportTarget(chosen, shown);
+    const ExportKind kind = ExportKindOf(target, shown);
     if (target != chosen && QFileInfo::exists(target) &&
         !AskYesNo(QCoreApplication::translate("SavePlacard", "“%1”已存在。\n要替换它吗？")
                       .arg(QFileInfo(target).fileName()),

@@ -10,6 +10,7 @@
 #include "ui/controls/transparent_label.h"
 #include "ui/controls/window.h"
 #include "ui/titles/sheet_handles.h"
+#include "ui/titles/title_keys.h"
 #include "ui/titles/title_slots.h"
 #include "ui/views/placard_editor.h"
 
@@ -34,6 +35,7 @@ constexpr EffectItem kEffects[] = {
 }  // namespace
 
 void InstallTitleMenus() {
+    InstallTitleKeys();
     for (int k = 1; k <= kTitleSlotCount; ++k) {
         auto& label = Control<TransparentLabel>(SlotOf(k).label);
         const FormTitle& form = kFormTitles[k - 1];
@@ -91,6 +93,9 @@ void ShowTitleMenu(int k, QPoint home, QPoint global) {
     light->setEnabled(title.on_sheet);
     light->setToolTip(Tr(QT_TRANSLATE_NOOP(
         "TitleMenu", "字迹随纸面的明暗变化，拿纸的手指挡在字的前面；关闭后是平涂的颜色")));
+    QAction* hide = menu.addAction(Tr(QT_TRANSLATE_NOOP("TitleMenu", "隐藏标题")));
+    hide->setToolTip(
+        Tr(QT_TRANSLATE_NOOP("TitleMenu", "在这个标题的输入框里输入文字即可再次显示")));
 
     QAction* chosen = menu.exec(global);
     if (!chosen) return;
@@ -121,6 +126,9 @@ void ShowTitleMenu(int k, QPoint home, QPoint global) {
         const bool on = !placard.placard().title(k).light;
         placard.apply([&](Placard p) { return SetTitleLight(std::move(p), k, on, layout); },
                       {StepKind::kLight, k});
+    } else if (chosen == hide) {
+        placard.apply([&](Placard p) { return ShowTitle(std::move(p), k, false, layout); },
+                      {StepKind::kHideTitle, k});
     } else if (chosen->actionGroup() == &group) {
         const auto effect = TextEffect(chosen->data().toInt());
         placard.apply([&](Placard p) { return SetTitleEffect(std::move(p), k, effect, layout); },

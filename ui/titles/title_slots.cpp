@@ -19,14 +19,17 @@ constexpr TitleSlot kSlots[] = {
     {"透明标签9", "编辑框3", "颜色选择器5", "超级按钮5", "时钟5", "透明标签11"},
 };
 
-// Reveals title k and its row (the view moves the add buttons and the picture row below it).
-void RevealTitle(int k) {
+// Reveals titles `first` to `last` and their rows in one step (the view moves the add buttons
+// and the picture row below them).
+void RevealTitles(int first, int last) {
     PlacardEditor& placard = ThePlacard();
     placard.apply(
         [&](Placard p) {
-            return ShowTitleRow(ShowTitle(std::move(p), k, true, placard.layout()), k);
+            for (int k = first; k <= last; ++k)
+                p = ShowTitleRow(ShowTitle(std::move(p), k, true, placard.layout()), k);
+            return p;
         },
-        {StepKind::kTitleRows, k});
+        {StepKind::kTitleRows, last});
 }
 
 }  // namespace
@@ -39,8 +42,14 @@ const TitleSlot& SlotOf(int k) {
 void CopyTitleText(int k) {
     PlacardEditor& placard = ThePlacard();
     const std::string text = Control<EditBox>(SlotOf(k).edit).text().toStdString();
-    placard.apply([&](Placard p) { return SetTitleText(std::move(p), k, text, placard.layout()); },
-                  {StepKind::kTyping, k, placard.typingBurst(k)});
+    placard.apply(
+        [&](Placard p) {
+            // A title hidden from its menu shows again with what is typed in its row.
+            if (!p.title(k).shown && p.title(k).row_shown)
+                p = ShowTitle(std::move(p), k, true, placard.layout());
+            return SetTitleText(std::move(p), k, text, placard.layout());
+        },
+        {StepKind::kTyping, k, placard.typingBurst(k)});
 }
 
 void CopyTitleColour(int k) {
@@ -52,11 +61,12 @@ void CopyTitleColour(int k) {
 }
 
 void AddOneTitle() {
-    RevealTitle(4);
+    RevealTitles(4, 4);
 }
 
+// Both added rows, as the button says (row 5 alone would leave row 4 hidden above it).
 void AddTwoTitles() {
-    RevealTitle(5);
+    RevealTitles(4, 5);
 }
 
 }  // namespace marevisk

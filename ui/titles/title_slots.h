@@ -18,7 +18,7 @@ inline constexpr int kTitleSlotCount = 5;
 // Slot k (1..kTitleSlotCount).
 const TitleSlot& SlotOf(int k);
 
-// Title k's text := the content of slot k's edit box.
+// Title k's text := the content of slot k's edit box; a hidden title shows again.
 void CopyTitleText(int k);
 // Title k's colour := the colour of slot k's picker.
 void CopyTitleColour(int k);

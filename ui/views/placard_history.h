@@ -31,6 +31,7 @@ enum class StepKind : std::uint8_t {
     kFit,
     kVertical,
     kLight,
+    kHideTitle,
 };
 
 struct Step {

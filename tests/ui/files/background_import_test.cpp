@@ -26,18 +26,21 @@ TEST_F(ImportTest, TheDialogOffersPictureKindsAndTheLastPath) {
     FileDialogSeen first, second;
     import("a.bmp", &first);
     EXPECT_EQ(first.title, "选择自己喜欢的图片~");
-    EXPECT_EQ(first.filters,
-              (QStringList{"JPG图片 (*.jpg)", "JPEG图片 (*.jpeg)", "GIF图片 (*.gif)",
-                           "BMP位图 (*.bmp)", "PNG图片 (*.png)", "WebP图片 (*.webp)",
-                           "HEIC/AVIF图片 (*.heic *.heif *.avif)", "举牌图工程 (*.marevisk)",
-                           "所有支持的文件 (*.jpg *.jpeg *.gif *.bmp *.png *.webp *.heic *.heif "
-                           "*.avif *.ico *.cur *.pcx *.marevisk)",
-                           "所有文件 (*)"}));
-    EXPECT_EQ(first.selected_filter, "JPG图片 (*.jpg)");
+    EXPECT_EQ(
+        first.filters,
+        (QStringList{"所有支持的图片 (*.jpg *.jpeg *.gif *.bmp *.png *.webp *.heic *.heif "
+                     "*.avif *.ico *.cur *.pcx *.marevisk)",
+                     "JPG图片 (*.jpg)", "JPEG图片 (*.jpeg)", "GIF图片 (*.gif)", "BMP位图 (*.bmp)",
+                     "PNG图片 (*.png)", "WebP图片 (*.webp)", "HEIC/AVIF图片 (*.heic *.heif *.avif)",
+                     "举牌图工程 (*.marevisk)", "所有文件 (*)"}));
+    const QString all =
+        "所有支持的图片 (*.jpg *.jpeg *.gif *.bmp *.png *.webp *.heic *.heif "
+        "*.avif *.ico *.cur *.pcx *.marevisk)";
+    EXPECT_EQ(first.selected_filter, all);
     EXPECT_FALSE(first.save);
     import("", &second);
     EXPECT_EQ(second.offered, path("a.bmp"));
-    EXPECT_EQ(second.selected_filter, "JPG图片 (*.jpg)");
+    EXPECT_EQ(second.selected_filter, all);
 }
 
 struct Shown {

@@ -111,6 +111,33 @@ TEST_F(ExportTest, ABigPhotoIsExportedAtItsOwnSizeWithTheTitleScaledInItsColour)
     EXPECT_EQ(RedIn(jpeg, QRect(0, 0, 1000, 600)), 0);
 }
 
+// A title in the band above a landscape photo is in the export: the picture grows by the band
+// down to the title's letters, in the canvas's colour, and the photo keeps its own pixels below.
+TEST_F(ExportTest, ATitleInTheBandBesideALandscapePhotoIsInTheExport) {
+    importPicture(BigPhoto());
+    const Rect place = placard().picture->place;
+    ASSERT_GT(place.y, 60) << "a band above the photo";
+    redTitleAt(100, 20);
+    save("band", 1);
+    const QImage png = picture("band.png");
+    ASSERT_EQ(png.width(), 4000);
+    ASSERT_GT(png.height(), 3000);
+    const int above = png.height() - 3000;  // the band's rows kept above the photo
+    EXPECT_GT(RedIn(png, QRect(0, 0, 4000, above)), 2000) << "the title is there";
+    // Beside the title, the band is the canvas's colour.
+    const QColor canvas = QColor::fromRgb(placard().canvas_colour.value);
+    EXPECT_EQ(png.pixelColor(10, above / 2), canvas);
+    // The photo below, pixel for pixel where it was: its middle as the photo has it.
+    const QColor middle = png.pixelColor(2000, above + 1500);
+    EXPECT_NEAR(middle.red(), 40 + 2000 / 40, 8);
+    EXPECT_NEAR(middle.green(), 120, 8);
+    EXPECT_NEAR(middle.blue(), 200 - 1500 / 30, 8);
+    // Nothing beside the photo: the export is the photo, as before.
+    redTitleAt(100, 150);
+    save("inside", 1);
+    EXPECT_EQ(picture("inside.png").size(), QSize(4000, 3000));
+}
+
 TEST_F(ExportTest, TheTypesExtensionIsAddedOnlyWhenTheNameHasNone) {
     save("a", 1);
     save("b.png", 1);
@@ -122,6 +149,29 @@ TEST_F(ExportTest, TheTypesExtensionIsAddedOnlyWhenTheNameHasNone) {
     EXPECT_EQ(ExportTarget("x/sign.png", ExportKind::Png), "x/sign.png");
     EXPECT_EQ(ExportTarget("x/sign", ExportKind::Jpeg), "x/sign.jpg");
     EXPECT_EQ(ExportTarget("x.d/sign", ExportKind::Jpeg), "x.d/sign.jpg");
+}
+
+// Among the full-quality types the typed extension decides the kind; any other name gets the
+// shown type's extension.
+TEST_F(ExportTest, TheTypedExtensionDecidesAmongTheFullQualityKinds) {
+    const struct Case {
+        const char* typed;
+        int type;  // 1: the PNG type, 2: the JPEG type
+        const char* written;
+        const char* format;
+    } cases[] = {
+        {"a.jpg", 1, "a.jpg", "jpeg"},    {"b.png", 2, "b.png", "png"},
+        {"c.JPEG", 1, "c.JPEG", "jpeg"},  {"d.PNG", 2, "d.PNG", "png"},
+        {"e.bmp", 1, "e.bmp.png", "png"}, {"f.sign", 2, "f.sign.jpg", "jpeg"},
+    };
+    for (const Case& c : cases) {
+        save(c.typed, c.type);
+        EXPECT_EQ(format(c.written), c.format) << c.typed;
+    }
+    QStringList written;
+    for (const Case& c : cases) written << c.written;
+    written.sort();
+    EXPECT_EQ(files(), written);
 }
 
 TEST_F(ExportTest, CtrlShiftSOpensTheDialogWithThePngTypeFromAnyControl) {

@@ -199,7 +199,7 @@ TEST_F(ProjectFilesTest, ThePictureButtonOpensProjectsToo) {
     AnswerFileDialog(path("p.marevisk"), &seen);
     QTest::mouseClick(&control("按钮1"), Qt::LeftButton);
     EXPECT_TRUE(seen.filters.contains("举牌图工程 (*.marevisk)"));
-    EXPECT_TRUE(seen.filters.filter("所有支持的文件").value(0).contains("*.marevisk"));
+    EXPECT_TRUE(seen.filters.filter("所有支持的图片").value(0).contains("*.marevisk"));
     EXPECT_EQ(titleText("编辑框5"), "saved");
     EXPECT_EQ(control<TransparentLabel>("透明标签7").text(), "saved");
 }

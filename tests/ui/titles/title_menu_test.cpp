@@ -19,8 +19,8 @@ namespace {
 class TitleMenuTest : public WindowTest {
   protected:
     TransparentLabel& title(int k) { return control<TransparentLabel>(SlotOf(k).label); }
-    // A right press and release on slot k's title, a little inside its text's start, where no
-    // other title lies over it.
+    // A right press and release on slot k's title, a little inside its text's start, on its
+    // letters where no other title's letters lie over them.
     void rightClick(int k) {
         QWidget* top = window_->widget();
         TransparentLabel& label = title(k);
@@ -28,7 +28,7 @@ class TitleMenuTest : public WindowTest {
         for (int y = 6; y < label.height(); y += 3) {
             int x = 6;
             while (x < label.width() &&
-                   preview().childAt(label.mapTo(&preview(), QPoint(x, y))) != &label)
+                   TitleAt(&preview(), label.mapTo(&preview(), QPointF(x, y))) != &label)
                 x += 3;
             if (x < label.width()) {
                 inside = QPoint(x, y);
@@ -84,7 +84,7 @@ TEST_F(TitleMenuTest, ARightPressOnATitleOpensItsMenuAndDrawsNothing) {
     });
     rightClick(1);
     EXPECT_EQ(items, QStringList({"贴在纸上", "文字效果", "调整纸面…", "放回原处", "适应纸面",
-                                  "竖排", "随纸面光影"}));
+                                  "竖排", "随纸面光影", "隐藏标题"}));
     EXPECT_TRUE(window_->widget()->isVisible());  // Esc closed the menu, not the window
     EXPECT_EQ(grabbed().pixels, before.pixels);   // no stroke started
 }

@@ -31,15 +31,15 @@ class HistoryTest : public WindowTest {
     }
     void undo(QWidget* w) { key(w, Qt::Key_Z); }
     void redo(QWidget* w) { key(w, Qt::Key_Y); }
-    // Title k's menu item (and sub-item), chosen with the mouse, pressed where the title's label
-    // shows (not beyond the preview, not under another title). Nothing when it shows nowhere.
+    // Title k's menu item (and sub-item), chosen with the mouse, pressed on the title's letters
+    // (not beyond the preview, not under another title's). Nothing when they show nowhere.
     void menu(int k, const QString& item, const QString& sub = {}) {
         QWidget& label = control(SlotOf(k).label);
         QPoint inside(-1, -1);
         for (int y = 6; y < label.height() && inside.x() < 0; y += 4)
             for (int x = 6; x < label.width() && inside.x() < 0; x += 4) {
                 const QPoint p = label.mapTo(&preview(), QPoint(x, y));
-                if (preview().rect().contains(p) && preview().childAt(p) == &label)
+                if (preview().rect().contains(p) && TitleAt(&preview(), p) == &label)
                     inside = QPoint(x, y);
             }
         if (inside.x() < 0) return;
@@ -67,12 +67,12 @@ class HistoryTest : public WindowTest {
     void drag(int k, int dx, int dy) {
         QWidget& label = control(SlotOf(k).label);
         QWidget* top = window_->widget();
-        // Pressed where the title shows on the preview, as a person presses it.
+        // Pressed on the title's letters on the preview, as a person presses it.
         QPoint inside(-1, -1);
         for (int y = 4; y < label.height() && inside.x() < 0; y += 4)
             for (int x = 4; x < label.width() && inside.x() < 0; x += 4) {
                 const QPoint p = label.mapTo(&preview(), QPoint(x, y));
-                if (preview().rect().contains(p) && preview().childAt(p) == &label)
+                if (preview().rect().contains(p) && TitleAt(&preview(), p) == &label)
                     inside = QPoint(x, y);
             }
         if (inside.x() < 0) return;
@@ -181,10 +181,13 @@ TEST_F(HistoryTest, EveryKindOfActionIsOneStepUndoneAndRedone) {
 // Revealed rows go again when their step is undone, and the buttons and the picture row go back.
 TEST_F(HistoryTest, UndoingAddedTitlesHidesTheirRowsAgain) {
     QTest::mouseClick(&control("按钮4"), Qt::LeftButton);
+    ASSERT_TRUE(control("编辑框2").isVisible());
     ASSERT_TRUE(control("编辑框3").isVisible());
     ASSERT_EQ(control("按钮1").y(), 212);
-    undo(window_->widget());
+    undo(window_->widget());  // both rows came in one step
+    EXPECT_FALSE(control("编辑框2").isVisible());
     EXPECT_FALSE(control("编辑框3").isVisible());
+    EXPECT_FALSE(control("透明标签8").isVisible());
     EXPECT_FALSE(control("透明标签9").isVisible());
     EXPECT_EQ(control("按钮1").y(), 151);
     EXPECT_EQ(control("按钮2").y(), 119);

@@ -1,6 +1,8 @@
 // The window in the user's language, driven as a person would: English on every control, dialog
 // and message under an English locale; the Chinese texts, exactly, under every other locale.
 #include <QColorDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QFontDialog>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -8,6 +10,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <string>
 
 #include "app/toolkit_setup.h"
@@ -154,6 +157,10 @@ TEST_P(LanguageTest, TheUsageTextIsInTheLanguage) {
         pick({"使用说明：\r\n\r\n打开软件，输入自定义标题名称。\r\n可以选择本地的图片作为背景。\r\n"
               "每个标题输入后面都有颜色和字体选择框，可以更换颜色和字体\r\n"
               "可以生成芯片字体，右键可以涂鸦，每个标签可以随意拖动。\r\n"
+              "点在标题的文字上才是点中标题，文字旁的空白处照常涂鸦。\r\n"
+              "右键点标题打开它的菜单，“隐藏标题”把它藏起来，在它的输入框里打字又会显示。\r\n"
+              "点中标题后：Tab 换到下一个标题，方向键移动 1 像素，Shift+方向键移动 10 像素，"
+              "菜单键或 Shift+F10 打开它的菜单。\r\n"
               "做好图片，点击保存举牌图即可!\r\n不会使用可以到群里提问，群号：",
               "How to use:\r\n\r\nStart the program and type your titles.\r\n"
               "You can choose a picture of your own as the background.\r\n"
@@ -161,6 +168,12 @@ TEST_P(LanguageTest, TheUsageTextIsInTheLanguage) {
               "font.\r\n"
               "You can make chip font text, scribble with the right mouse button and drag each "
               "title anywhere.\r\n"
+              "A click on a title's letters takes the title; beside the letters you scribble as "
+              "anywhere else.\r\n"
+              "Right-click a title to open its menu: “Hide title” hides it, typing in its box "
+              "shows it again.\r\n"
+              "After clicking a title: Tab goes to the next title, the arrow keys move it 1 "
+              "pixel, Shift+arrow keys 10 pixels, the Menu key or Shift+F10 opens its menu.\r\n"
               "Make your picture, then click Save placard!\r\n"
               "If you need help, ask in our group, group number: "}) +
         QString::fromUtf8(kGroupNumber);
@@ -225,18 +238,20 @@ TEST_P(LanguageTest, ThePictureDialogAndTheRefusalSpeakTheLanguage) {
     });
     QTest::mouseClick(&control("按钮1"), Qt::LeftButton);
     EXPECT_EQ(seen.title, pick({"选择自己喜欢的图片~", "Choose a picture you like"}));
-    const char* patterns[] = {"*.jpg",
-                              "*.jpeg",
-                              "*.gif",
-                              "*.bmp",
-                              "*.png",
-                              "*.webp",
-                              "*.heic *.heif *.avif",
-                              "*.marevisk",
-                              "*.jpg *.jpeg *.gif *.bmp *.png *.webp *.heic *.heif *.avif *.ico "
-                              "*.cur *.pcx *.marevisk",
-                              "*"};
+    const char* patterns[] = {
+        "*.jpg *.jpeg *.gif *.bmp *.png *.webp *.heic *.heif *.avif *.ico "
+        "*.cur *.pcx *.marevisk",
+        "*.jpg",
+        "*.jpeg",
+        "*.gif",
+        "*.bmp",
+        "*.png",
+        "*.webp",
+        "*.heic *.heif *.avif",
+        "*.marevisk",
+        "*"};
     const Words names[] = {
+        {"所有支持的图片", "All supported pictures"},
         {"JPG图片", "JPG pictures"},
         {"JPEG图片", "JPEG pictures"},
         {"GIF图片", "GIF pictures"},
@@ -245,7 +260,6 @@ TEST_P(LanguageTest, ThePictureDialogAndTheRefusalSpeakTheLanguage) {
         {"WebP图片", "WebP pictures"},
         {"HEIC/AVIF图片", "HEIC/AVIF pictures"},
         {"举牌图工程", "Placard project"},
-        {"所有支持的文件", "All supported files"},
         {"所有文件", "All files"},
     };
     QStringList expected;
@@ -310,6 +324,26 @@ TEST_P(LanguageTest, TheCloseQuestionSpeaksTheLanguage) {
     expected.sort();
     EXPECT_EQ(buttons, expected);
     EXPECT_EQ(default_button, pick({"保存(&S)", "&Save"}));
+}
+
+// The toolkit's own dialogs speak the window's language too: the picture dialog's buttons and
+// the colour dialog's.
+TEST_P(LanguageTest, TheToolkitsOwnDialogsSpeakTheLanguage) {
+    QString cancel, open_button;
+    WhenOpens<QFileDialog>([&](QFileDialog* dialog) {
+        auto* box = dialog->findChild<QDialogButtonBox*>();
+        ASSERT_NE(box, nullptr);
+        cancel = box->button(QDialogButtonBox::Cancel)->text();
+        open_button = box->button(QDialogButtonBox::Open)->text();
+        dialog->reject();
+    });
+    QTest::mouseClick(&control("按钮1"), Qt::LeftButton);
+    // Without the mnemonic: "&Open", "打开(&O)".
+    const auto plain = [](QString text) {
+        return text.remove(QRegularExpression(QStringLiteral("\\(&\\w\\)"))).remove('&');
+    };
+    EXPECT_EQ(plain(cancel), pick({"取消", "Cancel"}));
+    EXPECT_EQ(plain(open_button), pick({"打开", "Open"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, LanguageTest,

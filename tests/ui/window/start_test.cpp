@@ -281,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LayoutCase{"start", {}, 119, 151, 154, false, false},
         LayoutCase{"one", {"按钮2"}, 183, 212, 215, true, false},
-        LayoutCase{"two", {"按钮4"}, 183, 212, 215, false, true},
+        LayoutCase{"two", {"按钮4"}, 183, 212, 215, true, true},
         LayoutCase{"one_then_two", {"按钮2", "按钮4"}, 183, 212, 215, true, true},
         LayoutCase{"two_then_one", {"按钮4", "按钮2"}, 183, 212, 215, true, true},
         LayoutCase{"twice", {"按钮2", "按钮2", "按钮4", "按钮4"}, 183, 212, 215, true, true}),
@@ -367,11 +367,15 @@ TEST_F(StartTest, UsageButtonShowsTheUsageText) {
     const QString expected = QString::fromUtf8(
         "使用说明：\r\n\r\n打开软件，输入自定义标题名称。\r\n可以选择本地的图片作为背景。\r\n"
         "每个标题输入后面都有颜色和字体选择框，可以更换颜色和字体\r\n"
-        "可以生成芯片字体，右键可以涂鸦，每个标签可以随意拖动。\r\n做好图片，点击保存举牌图即可!"
-        "\r\n"
+        "可以生成芯片字体，右键可以涂鸦，每个标签可以随意拖动。\r\n"
+        "点在标题的文字上才是点中标题，文字旁的空白处照常涂鸦。\r\n"
+        "右键点标题打开它的菜单，“隐藏标题”把它藏起来，在它的输入框里打字又会显示。\r\n"
+        "点中标题后：Tab 换到下一个标题，方向键移动 1 像素，Shift+方向键移动 10 像素，"
+        "菜单键或 Shift+F10 打开它的菜单。\r\n"
+        "做好图片，点击保存举牌图即可!\r\n"
         "不会使用可以到群里提问，群号：");
     EXPECT_TRUE(UsageText().startsWith(expected));
-    EXPECT_EQ(UsageText().count("\r\n"), 7);
+    EXPECT_EQ(UsageText().count("\r\n"), 10);
     for (int round = 0; round < 2; ++round) {
         QString title, text;
         int buttons = 0;
