@@ -62,7 +62,7 @@ int RunProgram(const char* file) {
     CreateProgramState();
     RegisterExitRoutine(ReleaseProgramState);
     {
-        std::unique_ptr<Window> window = ShowMainWindow();
+        std::unique_ptr<Window> window = ShowMainWindow(WindowPlace::kAsLastTime);
         // Gone before the window: a normal close removes this program's recovery file.
         PlacardRecovery recovery;
         // A file to open is what the person asked for; a left placard waits for a plain start.

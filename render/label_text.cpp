@@ -171,29 +171,56 @@ LabelLook LineOf(const LabelLook& look, const LabelLook::Line& line) {
 
 void DrawLabelText(QPainter& p, const LabelLook& look, const QRect& rect) {
     if (look.ink) {
-        // Ink on the paper: every layer made at once, then laid over the picture. A label is
-        // painted again whenever what lies under it changes: the ink is kept for the same look.
+        // Ink on the paper: every layer made at once at the device's pixels (a zoomed preview, a
+        // denser screen), then laid over the picture. A label is painted again whenever what
+        // lies under it changes: the ink is kept for the same look.
         struct Kept {
             LabelLook look;
             QRect rect;
+            double scale;
             QImage ink;
         };
         constexpr std::size_t kKept = 8;
         thread_local std::vector<Kept> kept;  // the most recently used first
+        const QTransform world = p.worldTransform();
+        const double dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+        // Only scaled and moved painters are known here; a turned one takes the ink unscaled.
+        const bool plain = world.type() <= QTransform::TxScale && world.m11() == world.m22();
+        const double scale = plain ? world.m11() * dpr : 1.0;
         auto it = std::find_if(kept.begin(), kept.end(), [&](const Kept& k) {
-            return k.rect == rect && SameLook(k.look, look);
+            return k.rect == rect && k.scale == scale && SameLook(k.look, look);
         });
         if (it == kept.end()) {
-            QImage ink = InkedLayers(
-                LabelTextOutlines(look, rect), rect, *look.ink,
-                QTransform::fromTranslate(look.origin.x() - rect.x(), look.origin.y() - rect.y()),
-                1.0);
+            std::vector<TextLayer> layers = LabelTextOutlines(look, rect);
+            const QRect device = QRectF(rect.x() * scale, rect.y() * scale, rect.width() * scale,
+                                        rect.height() * scale)
+                                     .toAlignedRect();
+            if (scale != 1.0)
+                for (TextLayer& layer : layers) {
+                    layer.path = QTransform::fromScale(scale, scale).map(layer.path);
+                    layer.blur *= scale;
+                }
+            const QTransform to_canvas =
+                QTransform::fromScale(1.0 / scale, 1.0 / scale) *
+                QTransform::fromTranslate(look.origin.x() - rect.x(), look.origin.y() - rect.y());
+            QImage ink = scale == 1.0 ? InkedLayers(layers, device, *look.ink, to_canvas, 1.0)
+                                      : InkedLayers(layers, device, *SheetInkAt(*look.ink, scale),
+                                                    to_canvas, scale);
             if (kept.size() == kKept) kept.pop_back();
-            kept.insert(kept.begin(), {look, rect, std::move(ink)});
+            kept.insert(kept.begin(), {look, rect, scale, std::move(ink)});
         } else {
             std::rotate(kept.begin(), it, it + 1);
         }
-        p.drawImage(rect.topLeft(), kept.front().ink);
+        if (scale == 1.0 || !plain) {
+            p.drawImage(rect.topLeft(), kept.front().ink);
+            return;
+        }
+        // One ink pixel to a device pixel.
+        QImage ink = kept.front().ink;
+        ink.setDevicePixelRatio(scale);
+        p.drawImage(
+            QPointF(std::floor(rect.x() * scale) / scale, std::floor(rect.y() * scale) / scale),
+            ink);
         return;
     }
     if (look.vertical) {

@@ -11,6 +11,10 @@ int ScreenPixelsPerInch() {
     return screen ? int(std::lround(screen->logicalDotsPerInchY())) : 96;
 }
 
+void KeepHintingOnEveryScreen(QFont& font) {
+    font.setHintingPreference(QFont::PreferVerticalHinting);
+}
+
 QFont FontFromLogFont(const LogFont& lf) {
     // Asks for the installed face a form's face stands for (see MapFormFonts) rather than leaving
     // the toolkit to look for it: the face drawn is the same, found without ranking every font.
@@ -21,6 +25,7 @@ QFont FontFromLogFont(const LogFont& lf) {
     f.setItalic(lf.italic != 0);
     f.setUnderline(lf.underline != 0);
     f.setStrikeOut(lf.strike_out != 0);
+    KeepHintingOnEveryScreen(f);
     return f;
 }
 

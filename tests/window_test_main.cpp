@@ -63,6 +63,9 @@ int main(int argc, char** argv) {
     // A program run in a test keeps its recovery files in a folder of its own, never the user's.
     QTemporaryDir state;
     qputenv("XDG_STATE_HOME", state.path().toLocal8Bit());
+    // Nor settings: the window's remembered size and place are the test's own.
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(
         new marevisk::testing::ForgetExpectedWarnings);

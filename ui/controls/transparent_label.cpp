@@ -6,6 +6,9 @@
 #include <QPainter>
 #include <QPainterPathStroker>
 #include <QToolTip>
+#include <cmath>
+
+#include "ui/controls/canvas.h"
 
 namespace marevisk {
 namespace {
@@ -21,6 +24,35 @@ TransparentLabel::TransparentLabel(QWidget* parent, const QString& text, bool ce
     look_.text = text;
     look_.font = font();
     look_.centred = centred;
+    if (auto* canvas = qobject_cast<Canvas*>(parent)) {
+        zoom_ = canvas->zoom();
+        connect(canvas, &Canvas::zoomChanged, this, &TransparentLabel::setZoom);
+    }
+}
+
+void TransparentLabel::setBox(const QRect& box) {
+    box_ = box;
+    place();
+}
+
+void TransparentLabel::setZoom(double zoom) {
+    if (zoom <= 0 || zoom == zoom_) return;
+    zoom_ = zoom;
+    hit_shape_.reset();
+    place();
+    update();
+}
+
+// Edges land where the canvas puts the same client pixels, so a label lies over its text exactly.
+void TransparentLabel::place() {
+    if (!box_) return;
+    const auto at = [&](int v) { return int(std::lround(v * zoom_)); };
+    const int l = at(box_->left()), t = at(box_->top());
+    setGeometry(l, t, at(box_->left() + box_->width()) - l, at(box_->top() + box_->height()) - t);
+}
+
+QRect TransparentLabel::area() const {
+    return box_ ? QRect(QPoint(0, 0), box_->size()) : rect();
 }
 
 void TransparentLabel::setLook(const LabelLook& look) {
@@ -47,7 +79,7 @@ const TransparentLabel::HitShape& TransparentLabel::hitShape() const {
     if (hit_shape_) return *hit_shape_;
     HitShape shape;
     if (!look_.text.isEmpty()) {
-        for (const TextLayer& layer : LabelTextOutlines(look_, rect())) {
+        for (const TextLayer& layer : LabelTextOutlines(look_, area())) {
             // A soft layer reaches as far as its blur.
             const double grow = kTitleHitMargin + layer.blur;
             QPainterPathStroker edge;
@@ -67,19 +99,22 @@ const TransparentLabel::HitShape& TransparentLabel::hitShape() const {
 bool TransparentLabel::hits(QPointF at) const {
     if (!QRectF(rect()).contains(at)) return false;
     if (look_.centred) return true;
+    const QPointF unzoomed = at / zoom_;
     for (const QPainterPath& path : hitShape().paths)
-        if (path.contains(at)) return true;
+        if (path.contains(unzoomed)) return true;
     return false;
 }
 
 QRectF TransparentLabel::drawnBounds() const {
-    return hitShape().bounds;
+    const QRectF b = hitShape().bounds;
+    return {b.topLeft() * zoom_, b.size() * zoom_};
 }
 
 void TransparentLabel::paintEvent(QPaintEvent*) {
     if (look_.text.isEmpty()) return;
     QPainter p(this);
-    DrawLabelText(p, look_, rect());
+    if (zoom_ != 1.0) p.scale(zoom_, zoom_);
+    DrawLabelText(p, look_, area());
     if (!framed_) return;
     // One pixel of white under a dotted black line, two pixels off the letters: seen on light
     // and dark pictures alike.

@@ -41,16 +41,23 @@ class TransparentLabel : public QWidget {
     const LabelLook& look() const { return look_; }
     void setLook(const LabelLook& look);
 
+    // The rectangle it shows its text in, in pixels of the surface it lies on at zoom 1; the
+    // label covers it at the surface's zoom. A label on a canvas follows the canvas's zoom.
+    void setBox(const QRect& box);
+    void setZoom(double zoom);
+    double zoom() const { return zoom_; }
+
     // Where the title starts (canvas pixels): the label's top-left corner for level text, where
     // the text starts on the sheet.
     int left() const { return start_.x(); }
     int top() const { return start_.y(); }
     void setStart(QPoint start) { start_ = start; }
 
-    // Whether the pointer at `at` (label pixels) is on what the label draws. Row captions take
-    // their whole rectangle.
+    // Whether the pointer at `at` (label pixels, at the zoom shown) is on what the label draws. Row
+    // captions take their whole rectangle.
     bool hits(QPointF at) const;
-    // What the letters and their effect cover, in label pixels; empty for no text.
+    // What the letters and their effect cover, in label pixels at the zoom shown; empty for no
+    // text.
     QRectF drawnBounds() const;
     // A focus frame round the letters, on the screen only: pictures of the placard are drawn by
     // the renderer, never from the label.
@@ -76,11 +83,15 @@ class TransparentLabel : public QWidget {
         std::vector<QPainterPath> paths;  // each layer's fill and its grown edge
         QRectF bounds;                    // of the layers as painted
     };
-    const HitShape& hitShape() const;
+    const HitShape& hitShape() const;  // in pixels at zoom 1
+    QRect area() const;                // the text's rectangle at zoom 1, from (0, 0)
+    void place();
 
     LabelLook look_;
     QPoint start_;
     bool framed_ = false;
+    double zoom_ = 1.0;
+    std::optional<QRect> box_;
     // Made at the first question after a change of look or size: typing asks nothing.
     mutable std::optional<HitShape> hit_shape_;
     // Where the presses since the first button went down go, when not to this label.

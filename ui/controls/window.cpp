@@ -6,12 +6,14 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "core/exit_routine.h"
+#include "render/log_font.h"
 #include "render/preview_photo.h"
 #include "ui/controls/canvas.h"
 #include "ui/controls/colour_picker.h"
@@ -58,7 +60,17 @@ QFont FormFont(const char* face, int pixel_height, int weight) {
     QFont f(QFont::substitute(QString::fromUtf8(face)));
     f.setPixelSize(pixel_height);
     f.setWeight(QFont::Weight(weight));
+    KeepHintingOnEveryScreen(f);
     return f;
+}
+
+// The window gives way down to this size; the preview and the DIY column scroll below it.
+constexpr QSize kLeastClientSize(320, 200);
+
+// `size`, or less where the primary screen's free area is smaller.
+QSize FitScreen(QSize size) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? size.boundedTo(screen->availableGeometry().size()) : size;
 }
 
 // A text canvas draws a one-pixel frame around its client area.
@@ -142,18 +154,20 @@ void PrepareWindowPictures(const WindowDefinition& definition) {
 }
 
 Window::Window(const WindowDefinition& definition, std::span<const Binding> bindings,
-               Showing showing)
+               Showing showing, Placement placement)
     : top_(std::make_unique<TopLevel>(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                       Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)),
-      created_(definition.created) {
+      created_(definition.created),
+      placement_(std::move(placement)) {
     g_window = this;
     context_ = definition.translation_context;
     QString caption = Translated(context_, definition.caption);
     if (definition.caption_argument) caption = caption.arg(Text(definition.caption_argument));
     top_->setWindowTitle(caption);
-    top_->setFixedSize(definition.client_width, definition.client_height);
+    top_->resize(FitScreen(QSize(definition.client_width, definition.client_height)));
+    top_->setMinimumSize(kLeastClientSize);
     top_->setWindowIcon(QIcon(Text(definition.icon)));
-    if (showing == Showing::kFirst) showCentred();
+    if (showing == Showing::kFirst) showPlaced();
     std::vector<QWidget*> tab_chain;
     for (const ControlDef& def : definition.controls) {
         build(def);
@@ -294,11 +308,22 @@ void Window::bind(const Binding& b) {
     }
 }
 
-void Window::showCentred() {
+void Window::showPlaced() {
     QWidget* w = top_.get();
+    if (placed_) return w->show();
+    placed_ = true;
+    if (placement_ && placement_(w)) return w->show();
     w->show();
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    const QRect frame = w->frameGeometry();
+    QRect frame = w->frameGeometry();
+    // The frame the desktop adds is known once shown: the whole window within the free area.
+    const QSize room = QGuiApplication::primaryScreen()->availableGeometry().size();
+    const QSize over(std::max(0, frame.width() - room.width()),
+                     std::max(0, frame.height() - room.height()));
+    if (over.width() > 0 || over.height() > 0) {
+        w->resize(w->size() - over);
+        frame = w->frameGeometry();
+    }
     w->move(screen.x() + (screen.width() - frame.width()) / 2,
             screen.y() + (screen.height() - frame.height()) / 2);
 }
@@ -308,7 +333,7 @@ void Window::setCloseGuard(std::function<bool()> may_close) {
 }
 
 void Window::show() {
-    showCentred();
+    showPlaced();
     top_->activateWindow();
     if (created_) created_();
 }

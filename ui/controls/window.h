@@ -21,15 +21,21 @@ class Window {
         // activates it and raises the created event.
         kFirst,
     };
-    // Builds every control of `definition` and connects `bindings`, each once.
+    // Places the window before it is first shown; false leaves it to be centred on the primary
+    // screen.
+    using Placement = std::function<bool(QWidget* window)>;
+    // Builds every control of `definition` and connects `bindings`, each once. The window opens
+    // at the definition's client size, or smaller on a screen without room for it, and may be
+    // resized.
     Window(const WindowDefinition& definition, std::span<const Binding> bindings,
-           Showing showing = Showing::kLater);
+           Showing showing = Showing::kLater, Placement placement = {});
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
     QWidget* widget() const { return top_.get(); }
-    // Shows the window centred on the primary screen, then raises the created event.
+    // Shows the window where the placement puts it, else centred on the primary screen, then
+    // raises the created event.
     void show();
     // Asked before the window closes by Esc, its close button or the desktop; false keeps it open.
     void setCloseGuard(std::function<bool()> may_close);
@@ -44,13 +50,15 @@ class Window {
 
   private:
     [[noreturn]] static void Missing(const std::string& name);
-    void showCentred();
+    void showPlaced();
     void build(const ControlDef& def);
     void bind(const Binding& binding);
 
     std::unique_ptr<QWidget> top_;
     std::unordered_map<std::string, QObject*> controls_;
     std::function<void()> created_;
+    Placement placement_;
+    bool placed_ = false;
     const char* context_ = nullptr;  // the definition's translation context
 };
 

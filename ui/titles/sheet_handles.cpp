@@ -28,7 +28,9 @@ class SheetHandles : public QWidget {
                           PointF{2 * w / 3.0, 2 * h / 3.0}, PointF{w / 3.0, 2 * h / 3.0}});
         // The placard may change under the handles (a new picture finds its own sheet).
         connect(&ThePlacard(), &PlacardEditor::changed, this, [this] { update(); });
-        setGeometry(0, 0, w, h);
+        // Over the whole canvas at its zoom; the corners are canvas pixels.
+        connect(&canvas, &Canvas::zoomChanged, this, [this] { setGeometry(canvas_.rect()); });
+        setGeometry(canvas.rect());
         setFocusPolicy(Qt::StrongFocus);
         setMouseTracking(false);
         raise();
@@ -42,23 +44,26 @@ class SheetHandles : public QWidget {
         const Quad& q = *sheet();
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
+        const double z = canvas_.zoom();
         QPainterPath outline;
-        outline.moveTo(q[0].x, q[0].y);
-        for (int i = 1; i <= 4; ++i) outline.lineTo(q[i % 4].x, q[i % 4].y);
+        outline.moveTo(q[0].x * z, q[0].y * z);
+        for (int i = 1; i <= 4; ++i) outline.lineTo(q[i % 4].x * z, q[i % 4].y * z);
         p.setPen(QPen(QColor(0, 120, 215), 1.5, Qt::DashLine));
         p.drawPath(outline);
         p.setPen(QPen(Qt::white, 1.5));
         p.setBrush(QColor(0, 120, 215));
-        for (const PointF& c : q) p.drawEllipse(QPointF(c.x, c.y), kHandleRadius, kHandleRadius);
+        // Handles keep their size on the screen at every zoom.
+        for (const PointF& c : q)
+            p.drawEllipse(QPointF(c.x * z, c.y * z), kHandleRadius, kHandleRadius);
     }
 
     void mousePressEvent(QMouseEvent* event) override {
         if (!sheet()) return finish();
-        const QPointF at = event->position();
+        const QPointF at = canvas_.clientPoint(event->position());
         const Quad& q = *sheet();
         dragged_ = -1;
         burst_ = ThePlacard().newBurst();
-        double best = kGrabRadius;
+        double best = kGrabRadius / canvas_.zoom();
         for (int i = 0; i < 4; ++i) {
             const double d = std::hypot(q[i].x - at.x(), q[i].y - at.y());
             if (d <= best) best = d, dragged_ = i;
@@ -70,8 +75,8 @@ class SheetHandles : public QWidget {
         if (dragged_ < 0 || !sheet()) return;
         Quad q = *sheet();
         const double w = canvas_.image().width, h = canvas_.image().height;
-        q[dragged_] = {std::clamp(event->position().x(), 0.0, w),
-                       std::clamp(event->position().y(), 0.0, h)};
+        const QPointF at = canvas_.clientPoint(event->position());
+        q[dragged_] = {std::clamp(at.x(), 0.0, w), std::clamp(at.y(), 0.0, h)};
         // A corner pulled across the sheet would fold it over: such places are refused.
         if (!IsConvexClockwise(q)) return;
         setSheet(q);

@@ -3,6 +3,7 @@
 #include <QCursor>
 
 #include "core/document/placard_edits.h"
+#include "ui/controls/canvas.h"
 #include "ui/controls/timer.h"
 #include "ui/controls/window.h"
 #include "ui/titles/title_slots.h"
@@ -34,12 +35,14 @@ void EndTitleDrag(int k) {
 
 void FollowTitleDrag(int k, const DragAnchor& a) {
     PlacardEditor& placard = ThePlacard();
-    const double dx = double(QCursor::pos().x()) - a.pointer_x;
+    // The pointer moves in screen pixels, the title in canvas pixels.
+    const double zoom = placard.preview().zoom();
+    const double dx = (double(QCursor::pos().x()) - a.pointer_x) / zoom;
     const Step step{StepKind::kTitleDrag, k, g_drag_burst[k]};
     const int left = int(a.label_left + dx);
     placard.apply([&](Placard p) { return SetTitleLeft(std::move(p), k, left, placard.layout()); },
                   step);
-    const double dy = double(QCursor::pos().y()) - a.pointer_y;  // read after the move across
+    const double dy = (double(QCursor::pos().y()) - a.pointer_y) / zoom;  // read after the move
     const int top = int(a.label_top + dy);
     placard.apply([&](Placard p) { return SetTitleTop(std::move(p), k, top, placard.layout()); },
                   step);

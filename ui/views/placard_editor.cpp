@@ -27,6 +27,9 @@ PlacardEditor::PlacardEditor(Placard start, Canvas& preview, QObject* parent)
     : QObject(parent), placard_(std::move(start)), preview_(preview), now_(SteadyMs) {
     g_editor = this;
     preview_.changed(pixels_.follow(preview_.pixels(), placard_));
+    preview_.setSharpRenderer([this](Image& out, const RenderView& view, const Rect& changed) {
+        return scaled_.follow(out, view, placard_, changed);
+    });
 }
 
 PlacardEditor::~PlacardEditor() {

@@ -13,6 +13,7 @@
 #include "core/document/placard.h"
 #include "core/document/title_layout.h"
 #include "render/preview_pixels.h"
+#include "render/scaled_preview.h"
 #include "ui/views/placard_history.h"
 
 namespace marevisk {
@@ -73,6 +74,7 @@ class PlacardEditor : public QObject {
     Placard placard_;
     Canvas& preview_;
     PreviewPixels pixels_;
+    ScaledPreview scaled_;  // what the preview shows when zoomed or on a denser screen
     QUndoStack history_;
     std::uint64_t bursts_ = 0;
     std::function<std::int64_t()> now_;

@@ -43,7 +43,7 @@ void ShowLabel(const Placard& placard, int k) {
     const Title& t = placard.title(k);
     label.setLook(drawing.look);
     label.setStart(QPoint(t.left, t.top));
-    label.setGeometry(drawing.box.x, drawing.box.y, drawing.box.width, drawing.box.height);
+    label.setBox(QRect(drawing.box.x, drawing.box.y, drawing.box.width, drawing.box.height));
     // A title cut to fit the sheet says so where the pointer rests on it.
     label.setToolTip(
         drawing.fits

@@ -9,6 +9,7 @@
 #include "render/title_look.h"
 #include "ui/controls/canvas.h"
 #include "ui/controls/edit_box.h"
+#include "ui/controls/zoom_view.h"
 #include "ui/drawing/chip_text.h"
 #include "ui/drawing/glow_stroke.h"
 #include "ui/files/background_import.h"
@@ -24,8 +25,10 @@
 #include "ui/views/placard_editor.h"
 #include "ui/views/title_views.h"
 #include "ui/window/build_settings.h"
+#include "ui/window/growing_layout.h"
 #include "ui/window/program_state.h"
 #include "ui/window/usage_instructions.h"
+#include "ui/window/window_place.h"
 
 namespace marevisk {
 namespace {
@@ -178,6 +181,7 @@ void MainWindowCreated() {
         FormPlacard(face, BasePhotoBackground(preview.image().width, preview.image().height, face),
                     TitleFonts()),
         preview, TheWindow().widget());
+    InstallZoomKeys(TheWindow().widget(), InstallGrowingLayout(TheWindow()));
     InstallTitleViews(*placard);
     InstallHistoryKeys(TheWindow().widget(), *placard);
     InstallPlacardShortcuts(TheWindow().widget(), PreviewCanvasHandle);
@@ -191,9 +195,12 @@ std::unique_ptr<Window> BuildMainWindow() {
     return std::make_unique<Window>(MainWindowDefinition(), MainWindowBindings());
 }
 
-std::unique_ptr<Window> ShowMainWindow() {
+std::unique_ptr<Window> ShowMainWindow(WindowPlace place) {
+    Window::Placement placement;
+    if (place == WindowPlace::kAsLastTime) placement = PlaceAsLastTime;
     auto window = std::make_unique<Window>(MainWindowDefinition(), MainWindowBindings(),
-                                           Window::Showing::kFirst);
+                                           Window::Showing::kFirst, placement);
+    if (place == WindowPlace::kAsLastTime) RememberPlace(window->widget());
     window->show();
     return window;
 }

@@ -18,8 +18,12 @@ void MainWindowCreated();
 // Builds the main window (not yet shown).
 std::unique_ptr<Window> BuildMainWindow();
 
+enum class WindowPlace {
+    kCentred,     // at the form's size, centred on the primary screen
+    kAsLastTime,  // where it was when it last closed, remembering where it is when it closes
+};
 // Builds the main window and shows it, as the program starts: the display maps the empty window
 // while its controls are made.
-std::unique_ptr<Window> ShowMainWindow();
+std::unique_ptr<Window> ShowMainWindow(WindowPlace place = WindowPlace::kCentred);
 
 }  // namespace marevisk

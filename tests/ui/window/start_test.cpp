@@ -197,7 +197,8 @@ TEST_F(StartTest, ControlsShowWhereTheFormPutsThem) {
     // The preview's client area is 288 x 416 at (15, 25) of the window.
     EXPECT_EQ(preview().mapTo(window_->widget(), QPoint(0, 0)), QPoint(15, 25));
     EXPECT_EQ(window_->widget()->size(), QSize(732, 465));
-    EXPECT_EQ(window_->widget()->minimumSize(), window_->widget()->maximumSize()) << "fixed size";
+    EXPECT_LT(window_->widget()->minimumSize().width(), 732) << "it may be made smaller";
+    EXPECT_GT(window_->widget()->maximumSize().width(), 732) << "and larger";
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const QPoint off = window_->widget()->frameGeometry().center() - screen.center();
     EXPECT_LE(std::abs(off.x()), 1);
