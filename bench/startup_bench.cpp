@@ -1,9 +1,13 @@
-// Start-up against its floor: starts the real program and an empty window of the same size,
-// turn about, each with MAREVISK_QUIT_AFTER_FIRST_PAINT=1, and times from just before the fork
-// to the end of the first paint (the child's CLOCK_MONOTONIC reading). Prints medians and the
-// ratio.
+// Start-up against its floor: starts the real program and a floor program, turn about, each
+// with MAREVISK_QUIT_AFTER_FIRST_PAINT=1, and times from just before the fork to the end of the
+// first paint (the child's CLOCK_MONOTONIC reading). Prints medians and the ratio.
 //
-//   startup_bench [runs] [program] [floor]    defaults: 31, marevisk and minimal_window
+// The default floor, same_look_window, is a plain Qt Widgets program that shows what the main
+// window shows at start (the same texts in the same faces, sizes and places, over the same
+// photograph): the ratio is what the program's own work costs over drawing its look.
+// minimal_window, an empty window (740 x 496), gives the toolkit's bare start.
+//
+//   startup_bench [runs] [program] [floor]    defaults: 31, marevisk and same_look_window
 //                                             next to this binary
 #include <sys/wait.h>
 #include <time.h>
@@ -65,12 +69,14 @@ std::string NextTo(const char* self, const char* name) {
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 31;
     const std::string program = argc > 2 ? argv[2] : NextTo(argv[0], "marevisk");
-    const std::string floor = argc > 3 ? argv[3] : NextTo(argv[0], "minimal_window");
-    // The runs keep their recovery files in a folder of their own: nothing left by a real run
-    // of the program is offered (and waits for an answer), and none of theirs stays behind.
+    const std::string floor = argc > 3 ? argv[3] : NextTo(argv[0], "same_look_window");
+    // The runs keep their recovery files and settings in a folder of their own: nothing left by
+    // a real run of the program is offered (and waits for an answer), no size or place it
+    // remembered (a maximised window) is taken, and none of theirs stays behind.
     char state[] = "/tmp/marevisk-startup-XXXXXX";
     if (!mkdtemp(state)) return 1;
     setenv("XDG_STATE_HOME", state, 1);
+    setenv("XDG_CONFIG_HOME", state, 1);
     struct RemoveState {
         const char* path;
         ~RemoveState() { std::filesystem::remove_all(path); }
@@ -78,7 +84,7 @@ int main(int argc, char** argv) {
     // One of each first, untimed: the libraries and fonts come into the page cache.
     TimeToFirstPaint(program);
     TimeToFirstPaint(floor);
-    std::vector<double> ours, empty;
+    std::vector<double> ours, base;
     for (int i = 0; i < runs; ++i) {
         const double a = TimeToFirstPaint(program), b = TimeToFirstPaint(floor);
         if (a < 0 || b < 0) {
@@ -86,11 +92,11 @@ int main(int argc, char** argv) {
                          floor.c_str(), b);
             return 1;
         }
-        ours.push_back(a), empty.push_back(b);
+        ours.push_back(a), base.push_back(b);
     }
     std::printf("%d runs each, interleaved; fork to the end of the first paint\n", runs);
     std::printf("program        median %.1f ms  (%s)\n", Median(ours), program.c_str());
-    std::printf("empty window   median %.1f ms  (%s)\n", Median(empty), floor.c_str());
-    std::printf("ratio          %.2f\n", Median(ours) / Median(empty));
+    std::printf("floor          median %.1f ms  (%s)\n", Median(base), floor.c_str());
+    std::printf("ratio          %.2f\n", Median(ours) / Median(base));
     return 0;
 }

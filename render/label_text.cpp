@@ -42,11 +42,13 @@ void ClearFaceTranslationsOf(const QFont& font, const QString& text) {
     }
 }
 
-// The text once, in `colour`, moved by (dx, dy).
+// The text once, in `colour`, moved by (dx, dy). Settled first (see ClearFaceTranslationsOf)
+// unless `settle` is false: a row caption is only ever drawn on the screen, and every title drawn
+// after it settles its own faces.
 void DrawOnce(QPainter& p, const QRect& rect, int align, const QString& text, Colour colour,
-              int dx = 0, int dy = 0) {
+              int dx = 0, int dy = 0, bool settle = true) {
     p.setPen(ToQColor(colour));
-    ClearFaceTranslationsOf(p.font(), text);
+    if (settle) ClearFaceTranslationsOf(p.font(), text);
     p.drawText(rect.translated(dx, dy), align, text);
 }
 
@@ -268,7 +270,7 @@ void DrawLabelText(QPainter& p, const LabelLook& look, const QRect& rect) {
             DrawOnce(p, box, align, look.text, Colour(0xffffff), 1, 1);
             break;
     }
-    DrawOnce(p, box, align, look.text, look.colour);
+    DrawOnce(p, box, align, look.text, look.colour, 0, 0, !look.centred);
     p.restore();
 }
 

@@ -253,6 +253,9 @@ int main(int argc, char** argv) {
     QTemporaryDir state;
     marevisk::testing::g_state = state.path();
     qputenv("XDG_STATE_HOME", state.path().toLocal8Bit());
+    // The programs it starts remember their window's place there too, never in the user's
+    // settings.
+    qputenv("XDG_CONFIG_HOME", state.path().toLocal8Bit());
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("LC_ALL", "C.UTF-8");
     qunsetenv("LANGUAGE");

@@ -2,8 +2,10 @@
 // at the zoom that fits it, the DIY column keeps its width on the right; the zoom keys, the wheel
 // and the middle button; titles, strokes and the sheet's corners in canvas pixels at every zoom.
 #include <QCursor>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSettings>
 #include <QWheelEvent>
 #include <cmath>
 
@@ -251,6 +253,72 @@ TEST_F(GrowingWindowTest, StrokesTitlesAndTheSheetsCornersAreInCanvasPixelsAtAny
     EXPECT_NEAR((*placard().sheet)[0].x, at.x() / 2.0 + 10, 0.01);
     EXPECT_NEAR((*placard().sheet)[0].y, at.y() / 2.0 + 5, 0.01);
 }
+
+// The window as the program opens it: where it was when it last closed, within the screen.
+class WindowPlaceTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, "marevisk", "marevisk").clear();
+        CreateProgramState();
+    }
+    void TearDown() override {
+        window_.reset();
+        ReleaseProgramState();
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, "marevisk", "marevisk").clear();
+        QApplication::processEvents();
+    }
+    QWidget& open() {
+        window_.reset();
+        window_ = ShowMainWindow(WindowPlace::kAsLastTime);
+        QApplication::processEvents();
+        return *window_->widget();
+    }
+    void remember(QRect place, bool maximised) {
+        QSettings s(QSettings::NativeFormat, QSettings::UserScope, "marevisk", "marevisk");
+        s.setValue("window/place", place);
+        s.setValue("window/maximised", maximised);
+    }
+    std::unique_ptr<Window> window_;
+};
+
+TEST_F(WindowPlaceTest, OpensWhereItLastClosed) {
+    QWidget& first = open();
+    EXPECT_EQ(first.size(), QSize(732, 465)) << "nothing remembered: the form's size";
+    first.setGeometry(40, 30, 700, 500);
+    ASSERT_TRUE(first.close());
+    QWidget& second = open();
+    EXPECT_EQ(second.geometry(), QRect(40, 30, 700, 500));
+    second.showMaximized();
+    ASSERT_TRUE(second.close());
+    EXPECT_TRUE(open().isMaximized());
+}
+
+struct RememberedCase {
+    const char* name;
+    QRect place;
+};
+void PrintTo(const RememberedCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class RememberedPlaceTest : public WindowPlaceTest,
+                            public ::testing::WithParamInterface<RememberedCase> {};
+
+TEST_P(RememberedPlaceTest, NeverOpensLargerThanTheScreenOrOffIt) {
+    remember(GetParam().place, false);
+    QWidget& w = open();
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(room.contains(w.geometry()))
+        << w.geometry().x() << "," << w.geometry().y() << " " << w.width() << "x" << w.height();
+    EXPECT_GE(w.width(), w.minimumWidth());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, RememberedPlaceTest,
+    ::testing::Values(RememberedCase{"larger_than_the_screen", QRect(0, 0, 5000, 4000)},
+                      RememberedCase{"hanging_off_the_right", QRect(600, 100, 700, 400)},
+                      RememberedCase{"above_the_top", QRect(10, -300, 600, 400)}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace marevisk::testing

@@ -4,11 +4,13 @@
 // as a person makes it, is the same file at every ratio.
 #include <QDir>
 #include <QProcess>
+#include <QScreen>
 #include <cmath>
 #include <cstdlib>
 
 #include "core/io/whole_file.h"
 #include "render/placard_render.h"
+#include "tests/fixtures/bmp_maker.h"
 #include "tests/ui/files/file_test_support.h"
 #include "ui/controls/transparent_label.h"
 
@@ -17,19 +19,32 @@ namespace {
 
 class ScaledScreenTest : public WindowTest {
   protected:
+    QTemporaryDir dir_;
     // Canvas point (x, y) in the window, at the preview's zoom.
     QPoint at(int x, int y) {
         const double z = preview().zoom();
         return preview().mapTo(window_->widget(), QPoint(int(std::lround((x + 0.5) * z)),
                                                          int(std::lround((y + 0.5) * z))));
     }
-    // What a person does before saving: two titles typed, a stroke and a chip trace.
+    // What a person does before saving: a picture of their own with detail finer than the
+    // canvas's pixels (checks of 2 x 2 picture pixels, four to a canvas pixel), two titles typed,
+    // a stroke and a chip trace.
     // At the form's size even where the screen's free area is smaller (a large ratio on the
     // offscreen screen), so that the pointer lands on the same canvas pixels at every ratio.
     void makeAPlacard() {
         window_->widget()->resize(732, 465);
         QApplication::processEvents();
         ASSERT_EQ(preview().zoom(), 1.0);
+        std::vector<std::uint32_t> checks(std::size_t(288 * 4) * 416 * 4);
+        for (std::size_t i = 0; i < checks.size(); ++i) {
+            const std::size_t x = i % (288 * 4), y = i / (288 * 4);
+            checks[i] = ((x / 2 + y / 2) % 2) ? 0xf0f0f0u : 0x202020u;
+        }
+        ASSERT_TRUE(WriteWholeFile(dir_.filePath("checks.bmp").toStdString(),
+                                   fixtures::MakeBmp({288 * 4, 416 * 4, 24}, checks)));
+        AnswerFileDialog(dir_.filePath("checks.bmp"));
+        QTest::mouseClick(&control("按钮1"), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return placard().picture != nullptr; }, 10000));
         Type(&control("编辑框5"), "加油");
         Type(&control("编辑框4"), "Hello");
         QTest::mousePress(win(), Qt::RightButton, {}, at(40, 60));
@@ -100,6 +115,17 @@ TEST_F(ScaledScreenTest, ThePreviewIsDrawnAtTheDevicesPixels) {
     const double to_sharp = MeanDifference(shown, sharp, first, end);
     const double to_enlarged = MeanDifference(shown, enlarged, first, end);
     EXPECT_LT(to_sharp, to_enlarged / 2) << "scale " << scale;
+}
+
+// The offscreen screen is 800 x 600 device pixels: at ratio 2 and above the form's size does not
+// fit its logical area, and the window opens no larger than it, its preview shrunk.
+TEST_F(ScaledScreenTest, TheWindowOpensWithinTheScreen) {
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget& top = *window_->widget();
+    EXPECT_TRUE(room.contains(top.frameGeometry()));
+    const bool fits = room.width() >= 732 && room.height() >= 465;
+    EXPECT_EQ(top.size() == QSize(732, 465), fits);
+    EXPECT_EQ(preview().zoom() < 1.0, !fits);
 }
 
 // Run by ClassicSave below, in a program of its own at each ratio.
