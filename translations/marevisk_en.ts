@@ -178,24 +178,6 @@
         <translation>unexpected argument “%1”</translation>
     </message>
     <message>
-        <source>用法：marevisk                 打开窗口
-      marevisk render [选项] -o 输出文件
-      marevisk render --batch 表格.csv [选项] --out-dir 文件夹
-      marevisk --help | --version
-
-render 不打开窗口，按给定的标题、字体、颜色和背景图片制作举牌图。
-“marevisk render --help” 列出它的选项。
-</source>
-        <translation>Usage: marevisk                 open the window
-       marevisk render [options] -o OUTPUT
-       marevisk render --batch TABLE.csv [options] --out-dir FOLDER
-       marevisk --help | --version
-
-render makes a placard without a window, from the titles, fonts, colours and background picture given.
-&quot;marevisk render --help&quot; lists its options.
-</translation>
-    </message>
-    <message>
         <source>无法创建文件夹“%1”：%2</source>
         <translation>Cannot create the folder “%1”: %2</translation>
     </message>
@@ -330,6 +312,48 @@ that is not installed), and then no file is written.
     <message>
         <source>图片上找不到纸，第 %1 个标题无法贴在纸上；用 --sheet X1,Y1,…,X4,Y4 给出纸的四个角</source>
         <translation>the picture has no sheet to lay title %1 on; give its four corners with --sheet X1,Y1,...,X4,Y4</translation>
+    </message>
+    <message>
+        <source>用法：marevisk [文件]          打开窗口；文件是工程（.marevisk）或图片时从它开始
+      marevisk render [选项] -o 输出文件
+      marevisk render --batch 表格.csv [选项] --out-dir 文件夹
+      marevisk --help | --version
+
+render 不打开窗口，按给定的标题、字体、颜色和背景图片制作举牌图。
+“marevisk render --help” 列出它的选项。
+
+窗口里的按键和鼠标：
+  Ctrl+Z 撤销，Ctrl+Shift+Z 或 Ctrl+Y 重做
+  Ctrl+S 保存工程，Ctrl+O 打开图片或工程，Ctrl+Shift+S 保存高清图片，
+  Ctrl+Shift+C 复制高清图片，Ctrl+V 粘贴图片作为背景，Esc 关闭窗口
+  Ctrl+= 或 Ctrl++ 放大预览，Ctrl+- 缩小，Ctrl+0 适合窗口，Ctrl+1 实际像素，
+  Ctrl+滚轮 以指针为中心缩放；滚轮、Shift+滚轮和鼠标中键拖动移动预览
+  左键拖动标题移动它，右键在图片上拖动涂鸦，右键点标题打开标题菜单
+  点中标题后：Tab 下一个标题，方向键移动 1 像素，Shift+方向键 10 像素，
+  菜单键或 Shift+F10 打开标题菜单
+标题菜单：贴在纸上、文字效果（无、描边、阴影、浮雕）、调整纸面…、放回原处、
+  适应纸面、竖排、随纸面光影、隐藏标题
+</source>
+        <translation>Usage: marevisk [FILE]         opens the window; a project (.marevisk) or picture FILE is where it starts
+       marevisk render [options] -o OUTPUT
+       marevisk render --batch TABLE.csv [options] --out-dir FOLDER
+       marevisk --help | --version
+
+render makes a placard without opening the window, from the titles, fonts, colours and background picture given.
+“marevisk render --help” lists its options.
+
+Keys and mouse in the window:
+  Ctrl+Z undo, Ctrl+Shift+Z or Ctrl+Y redo
+  Ctrl+S save the project, Ctrl+O open a picture or project, Ctrl+Shift+S save a full-quality picture,
+  Ctrl+Shift+C copy the full-quality picture, Ctrl+V paste a picture as the background, Esc close the window
+  Ctrl+= or Ctrl++ zoom the preview in, Ctrl+- out, Ctrl+0 fit the window, Ctrl+1 actual pixels,
+  Ctrl+wheel zoom about the pointer; the wheel, Shift+wheel and dragging with the middle button move the preview
+  drag a title with the left button, scribble on the picture with the right button, right-click a title for its menu
+  with a title clicked: Tab the next title, arrow keys move it 1 pixel, Shift+arrows 10 pixels,
+  the Menu key or Shift+F10 open the title menu
+The title menu: Put on the Sheet, Text Effect (None, Outline, Shadow, Emboss), Adjust Sheet…, Back to Its Place,
+  Fit the sheet, Vertical, Follow the sheet&apos;s light, Hide title
+</translation>
     </message>
 </context>
 <context>
@@ -772,6 +796,9 @@ Do you want to replace it?</translation>
 点在标题的文字上才是点中标题，文字旁的空白处照常涂鸦。<byte value="xd"/>
 右键点标题打开它的菜单，“隐藏标题”把它藏起来，在它的输入框里打字又会显示。<byte value="xd"/>
 点中标题后：Tab 换到下一个标题，方向键移动 1 像素，Shift+方向键移动 10 像素，菜单键或 Shift+F10 打开它的菜单。<byte value="xd"/>
+标题菜单：贴在纸上、文字效果（无、描边、阴影、浮雕）、调整纸面…、放回原处、适应纸面、竖排、随纸面光影、隐藏标题。<byte value="xd"/>
+窗口可以拉大，预览跟着变大。Ctrl+滚轮、Ctrl+= 或 Ctrl++、Ctrl+- 缩放预览，Ctrl+0 适合窗口，Ctrl+1 实际像素；滚轮、Shift+滚轮和鼠标中键拖动移动预览。<byte value="xd"/>
+Ctrl+Z 撤销，Ctrl+Shift+Z 或 Ctrl+Y 重做，Ctrl+S 保存工程，Ctrl+O 打开图片或工程，Ctrl+Shift+S 保存高清图片，Ctrl+Shift+C 复制高清图片，Ctrl+V 粘贴图片作为背景，Esc 关闭窗口。<byte value="xd"/>
 做好图片，点击保存举牌图即可!<byte value="xd"/>
 不会使用可以到群里提问，群号：</source>
         <translation>How to use:<byte value="xd"/>
@@ -783,6 +810,9 @@ You can make chip font text, scribble with the right mouse button and drag each 
 A click on a title&apos;s letters takes the title; beside the letters you scribble as anywhere else.<byte value="xd"/>
 Right-click a title to open its menu: “Hide title” hides it, typing in its box shows it again.<byte value="xd"/>
 After clicking a title: Tab goes to the next title, the arrow keys move it 1 pixel, Shift+arrow keys 10 pixels, the Menu key or Shift+F10 opens its menu.<byte value="xd"/>
+The title menu: Put on the Sheet, Text Effect (None, Outline, Shadow, Emboss), Adjust Sheet…, Back to Its Place, Fit the sheet, Vertical, Follow the sheet&apos;s light, Hide title.<byte value="xd"/>
+The window can be made larger and the preview grows with it. Ctrl+wheel, Ctrl+= or Ctrl++, and Ctrl+- zoom the preview, Ctrl+0 fits it to the window, Ctrl+1 shows actual pixels; the wheel, Shift+wheel and dragging with the middle button move it.<byte value="xd"/>
+Ctrl+Z undoes, Ctrl+Shift+Z or Ctrl+Y redoes, Ctrl+S saves the project, Ctrl+O opens a picture or project, Ctrl+Shift+S saves a full-quality picture, Ctrl+Shift+C copies it, Ctrl+V pastes a picture as the background, Esc closes the window.<byte value="xd"/>
 Make your picture, then click Save placard!<byte value="xd"/>
 If you need help, ask in our group, group number: </translation>
     </message>

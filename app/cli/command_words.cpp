@@ -47,13 +47,25 @@ QString BadValueWords(const std::string& setting, const QString& option, const Q
 QString GeneralHelp() {
     return QCoreApplication::translate(
         "CommandLine",
-        "用法：marevisk                 打开窗口\n"
+        "用法：marevisk [文件]          打开窗口；文件是工程（.marevisk）或图片时从它开始\n"
         "      marevisk render [选项] -o 输出文件\n"
         "      marevisk render --batch 表格.csv [选项] --out-dir 文件夹\n"
         "      marevisk --help | --version\n"
         "\n"
         "render 不打开窗口，按给定的标题、字体、颜色和背景图片制作举牌图。\n"
-        "“marevisk render --help” 列出它的选项。\n");
+        "“marevisk render --help” 列出它的选项。\n"
+        "\n"
+        "窗口里的按键和鼠标：\n"
+        "  Ctrl+Z 撤销，Ctrl+Shift+Z 或 Ctrl+Y 重做\n"
+        "  Ctrl+S 保存工程，Ctrl+O 打开图片或工程，Ctrl+Shift+S 保存高清图片，\n"
+        "  Ctrl+Shift+C 复制高清图片，Ctrl+V 粘贴图片作为背景，Esc 关闭窗口\n"
+        "  Ctrl+= 或 Ctrl++ 放大预览，Ctrl+- 缩小，Ctrl+0 适合窗口，Ctrl+1 实际像素，\n"
+        "  Ctrl+滚轮 以指针为中心缩放；滚轮、Shift+滚轮和鼠标中键拖动移动预览\n"
+        "  左键拖动标题移动它，右键在图片上拖动涂鸦，右键点标题打开标题菜单\n"
+        "  点中标题后：Tab 下一个标题，方向键移动 1 像素，Shift+方向键 10 像素，\n"
+        "  菜单键或 Shift+F10 打开标题菜单\n"
+        "标题菜单：贴在纸上、文字效果（无、描边、阴影、浮雕）、调整纸面…、放回原处、\n"
+        "  适应纸面、竖排、随纸面光影、隐藏标题\n");
 }
 
 QString RenderHelp() {

@@ -373,10 +373,17 @@ TEST_F(StartTest, UsageButtonShowsTheUsageText) {
         "右键点标题打开它的菜单，“隐藏标题”把它藏起来，在它的输入框里打字又会显示。\r\n"
         "点中标题后：Tab 换到下一个标题，方向键移动 1 像素，Shift+方向键移动 10 像素，"
         "菜单键或 Shift+F10 打开它的菜单。\r\n"
+        "标题菜单：贴在纸上、文字效果（无、描边、阴影、浮雕）、调整纸面…、放回原处、"
+        "适应纸面、竖排、随纸面光影、隐藏标题。\r\n"
+        "窗口可以拉大，预览跟着变大。Ctrl+滚轮、Ctrl+= 或 Ctrl++、Ctrl+- 缩放预览，"
+        "Ctrl+0 适合窗口，Ctrl+1 实际像素；滚轮、Shift+滚轮和鼠标中键拖动移动预览。\r\n"
+        "Ctrl+Z 撤销，Ctrl+Shift+Z 或 Ctrl+Y 重做，Ctrl+S 保存工程，Ctrl+O 打开图片或工程，"
+        "Ctrl+Shift+S 保存高清图片，Ctrl+Shift+C 复制高清图片，Ctrl+V 粘贴图片作为背景，"
+        "Esc 关闭窗口。\r\n"
         "做好图片，点击保存举牌图即可!\r\n"
         "不会使用可以到群里提问，群号：");
     EXPECT_TRUE(UsageText().startsWith(expected));
-    EXPECT_EQ(UsageText().count("\r\n"), 10);
+    EXPECT_EQ(UsageText().count("\r\n"), 13);
     for (int round = 0; round < 2; ++round) {
         QString title, text;
         int buttons = 0;
