@@ -243,7 +243,7 @@ BENCHMARK(NaturalMoveOnATenThousandPointStroke)->Unit(benchmark::kMicrosecond);
 
 // The same with the repaint the move asks for, as the event loop delivers it; reports the
 // painted pixels per move.
-void NaturalMoveWithItsRepaint(benchmark::State& state) {
+void MoveWithItsRepaint(benchmark::State& state) {
     PlacardEditor& preview = ThePlacard();
     int next = StartScribble();
     PaintedArea painted(&Control<Canvas>("画板1"));
@@ -264,7 +264,25 @@ void NaturalMoveWithItsRepaint(benchmark::State& state) {
     EndStroke(ProgramStroke());
     QApplication::processEvents();
 }
+void NaturalMoveWithItsRepaint(benchmark::State& state) {
+    MoveWithItsRepaint(state);
+}
 BENCHMARK(NaturalMoveWithItsRepaint)->Unit(benchmark::kMicrosecond);
+
+// The same in a window grown to 1400 x 1000, where the preview shows the placard at about 2.3
+// times its own pixels, drawn again at that size: the rows each move touches are drawn again
+// from the background kept at that size and the record replayed onto them.
+void NaturalMoveWithItsRepaintInAGrownWindow(benchmark::State& state) {
+    QWidget* top = TheWindow().widget();
+    const QSize form = top->size();
+    top->resize(1400, 1000);
+    QApplication::processEvents();
+    state.counters["zoom"] = Control<Canvas>("画板1").zoom();
+    MoveWithItsRepaint(state);
+    top->resize(form);
+    QApplication::processEvents();
+}
+BENCHMARK(NaturalMoveWithItsRepaintInAGrownWindow)->Unit(benchmark::kMicrosecond);
 
 // The peer: the same moves drawing the whole core again after every move, as the stroke once
 // did (onto the same pixels, with the same pens).
