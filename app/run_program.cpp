@@ -43,16 +43,23 @@ void OpenAtStart(const QString& file) {
 
 }  // namespace
 
-int RunProgram(const char* file) {
-    // The toolkit wants a command line; the program itself takes none.
-    static int argc = 1;
-    static char name[] = "marevisk";
-    static char* argv[] = {name, nullptr};
+int RunProgram(const char* file, const std::vector<std::string>& toolkit) {
+    // The toolkit's command line: the program's name and the toolkit's own options. It keeps
+    // pointers into it for as long as it runs.
+    static std::vector<std::string> words;
+    static std::vector<char*> argv;
+    static int argc = 0;
+    words = {"marevisk"};
+    words.insert(words.end(), toolkit.begin(), toolkit.end());
+    argv.clear();
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    argc = int(words.size());
     const QtMessageHandler previous = qInstallMessageHandler(OnToolkitMessage);
     std::unique_ptr<QApplication> own;
     if (!QApplication::instance()) {
         StartReadingFontConfiguration();
-        own = std::make_unique<QApplication>(argc, argv);
+        own = std::make_unique<QApplication>(argc, argv.data());
     }
     QuitAfterFirstPaintIfAsked();
     PrepareWindowPictures(MainWindowDefinition());

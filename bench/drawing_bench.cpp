@@ -339,7 +339,7 @@ void SaveThePlacard(benchmark::State& state) {
     const std::string path = "/tmp/marevisk-bench-save.jpg";
     for (auto _ : state) {
         const std::string bytes = CaptureWindow(PreviewCanvasHandle, 222, 389);
-        WriteWholeFile(path, bytes);
+        if (!WriteWholeFile(path, bytes)) state.SkipWithError("the placard could not be written");
     }
     std::remove(path.c_str());
 }

@@ -207,7 +207,10 @@ int main(int argc, char** argv) {
         return marevisk::MeasurePeak();
     }
     const std::string photo = marevisk::Photo();
-    marevisk::WriteWholeFile(marevisk::kPhoto, photo);
+    if (!marevisk::WriteWholeFile(marevisk::kPhoto, photo)) {
+        std::fprintf(stderr, "cannot write %s\n", marevisk::kPhoto);
+        return 1;
+    }
     marevisk::g_short = marevisk::UsedPlacard(photo, 1000);
     marevisk::g_long = marevisk::UsedPlacard(photo, 10000);
     QApplication::processEvents();  // measured after the toolkit has drawn

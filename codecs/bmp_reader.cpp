@@ -193,6 +193,7 @@ long long ReadRows(Bytes pixels, const Header& h, const std::vector<Argb>& palet
         }
         sink.row(int(top_down ? i : rows - 1 - i), line.data());
         ++done;
+        if (sink.stopped()) break;
     }
     return done;
 }
@@ -206,8 +207,10 @@ long long ReadRle(Bytes pixels, const Header& h, const std::vector<Argb>& palett
     std::size_t at = 0;
     long long row = 0;
     int x = 0;
+    bool stop = false;
     auto emit = [&] {
         sink.row(int(rows - 1 - row), line.data());
+        stop = sink.stopped();
         std::fill(line.begin(), line.end(), 0);
         ++row;
         x = 0;
@@ -216,7 +219,7 @@ long long ReadRle(Bytes pixels, const Header& h, const std::vector<Argb>& palett
         if (x < w) line[std::size_t(x)] = palette[index];
         ++x;
     };
-    while (row < rows && HasBytes(pixels, at, 2)) {
+    while (row < rows && !stop && HasBytes(pixels, at, 2)) {
         const std::uint32_t count = U8(pixels, at), value = U8(pixels, at + 1);
         at += 2;
         if (count > 0) {
@@ -284,6 +287,7 @@ bool DecodeDibAt(Bytes dib, std::size_t pixel_at, PictureSink& sink, ErrorCode& 
     const Bytes pixels = dib.substr(pixel_at);
     const long long done = compressed ? ReadRle(pixels, h, palette, sink, rows)
                                       : ReadRows(pixels, h, palette, sink, rows, options.alpha32);
+    if (done < rows && sink.stopped()) return error = ErrorCode::kCancelled, false;
     if (done == 0 || (options.strict && done < rows)) return error = ErrorCode::kCutOff, false;
     return true;
 }

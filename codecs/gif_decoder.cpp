@@ -111,6 +111,7 @@ bool DecodeGif(Bytes data, PictureSink& sink, ErrorCode& error) {
             }
             sink.row(int(y), row.data());
             ++delivered;
+            if (sink.stopped()) return error = ErrorCode::kCancelled, false;
         }
     }
     return delivered > 0 || (error = ErrorCode::kDamaged, false);

@@ -159,6 +159,11 @@ bool Run(Job& job, Bytes data, PictureSink& sink, ErrorCode& error) {
         }
         sink.row(y, out);
         ++job.rows_done;
+        if (sink.stopped()) {
+            jpeg_abort_decompress(&cinfo);
+            jpeg_destroy_decompress(&cinfo);
+            return error = ErrorCode::kCancelled, false;
+        }
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);

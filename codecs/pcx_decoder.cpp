@@ -92,6 +92,7 @@ bool DecodePcx(Bytes data, PictureSink& sink, ErrorCode& error) {
             }
         }
         sink.row(int(y), row.data());
+        if (sink.stopped()) return error = ErrorCode::kCancelled, false;
     }
     return y > 0 || (error = ErrorCode::kCutOff, false);
 }

@@ -23,6 +23,6 @@ namespace marevisk {
 
 // Recognises `data` by content and decodes it into `sink`, with the file size and side limits.
 // False with `error` set when refused; the sink may have received rows before a failure.
-bool DecodePicture(Bytes data, PictureSink& sink, ErrorCode& error);
+[[nodiscard]] bool DecodePicture(Bytes data, PictureSink& sink, ErrorCode& error);
 
 }  // namespace marevisk

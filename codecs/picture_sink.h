@@ -26,6 +26,11 @@ class PictureSink {
     // sparing a copy; null to let the decoder use its own. The row may stay unfinished there when
     // the picture ends early, so it counts only once row has been called.
     virtual Argb* rowTarget(int /*y*/) { return nullptr; }
+    // Asked after each row: true makes the decoder stop there and fail with kCancelled (the work
+    // the rows are for was cancelled), rather than decode the rest for nothing. Decoders that
+    // make the whole picture before the first row (WebP, HEIF, progressive JPEG's scans) can only
+    // stop once it is made.
+    virtual bool stopped() const { return false; }
 };
 
 // Checks a declared size against the limits; sets `error` when refused.

@@ -89,6 +89,7 @@ bool Run(Job& job, png_structp png, png_infop info, PictureSink& sink, ErrorCode
             png_read_row(png, reinterpret_cast<png_bytep>(job.line->data()), nullptr);
             sink.row(y, job.line->data());
             ++job.rows_ready;
+            if (sink.stopped()) return error = ErrorCode::kCancelled, false;
         }
         return true;
     }
@@ -103,6 +104,7 @@ bool Run(Job& job, png_structp png, png_infop info, PictureSink& sink, ErrorCode
                 reinterpret_cast<png_bytep>(job.buffer->data() + std::size_t(y) * std::size_t(w));
             png_read_row(png, pass == 0 ? nullptr : row, pass == 0 ? row : nullptr);
             if (pass == 0) job.rows_ready = y + 1;
+            if (sink.stopped()) return error = ErrorCode::kCancelled, false;
         }
     DeliverBuffer(job, sink);
     return true;

@@ -42,4 +42,18 @@ run bitmap_trace_fuzzer "$work/seeds/bitmap" || status=1
 run bmp_writer_fuzzer "" || status=1
 run project_fuzzer "$work/seeds/project" || status=1
 run paper_fuzzer "" || status=1
+# Tables and command lines as the tests write them.
+mkdir -p "$work/seeds/table" "$work/seeds/arguments"
+printf 'out,title1,colour1,at1\na.png,Hi,red,"10,20"\n"b,c.png","say ""hi""",#00ff00,\n' \
+  > "$work/seeds/table/quoted.csv"
+printf '\xef\xbb\xbfout,title1,font1,on-sheet1,size,quality\r\nx.jpg,A,"Noto Sans CJK SC,20,bold",1,300x500,70\r\n' \
+  > "$work/seeds/table/bom_crlf.csv"
+printf -- '--title\x001=Hi\x00--colour\x001=#ff0000\x00--at\x002=60,150\x00-o\x00a.png' \
+  > "$work/seeds/arguments/one.bin"
+printf -- '--batch\x00t.csv\x00--out-dir\x00o\x00--jobs\x004\x00--overwrite\x00--size=full' \
+  > "$work/seeds/arguments/batch.bin"
+printf -- '--sheet\x000,0,10,0,10,10,0,10\x00--effect\x001=shadow\x00-o\x00x.jpg\x00--quality\x0070' \
+  > "$work/seeds/arguments/sheet.bin"
+run batch_table_fuzzer "$work/seeds/table" || status=1
+run render_arguments_fuzzer "$work/seeds/arguments" || status=1
 exit $status

@@ -93,6 +93,7 @@ class Bands {
     Bands& operator=(const Bands&) = delete;
 
     bool stopped() const { return failure_.failed(); }
+    bool cancelled() const { return progress_ && progress_->cancelled(); }
     const Failure& failure() const { return failure_; }
     // Output row `y` of the band being filled, once all rows above it are final; the rows above
     // it in the band that no picture row reached get the background colour. Null when `y` is
@@ -209,6 +210,8 @@ class BandSink : public PictureSink {
     }
     bool anyRows() const { return next_ > 0; }
     bool unplaceable() const { return unplaceable_; }
+    // A cancelled export, or a band its taker refused, ends the decoding at once.
+    bool stopped() const override { return bands_.stopped() || bands_.cancelled(); }
 
   private:
     Bands& bands_;
@@ -226,7 +229,8 @@ bool StreamsIntoBands(const RenderView& view, const CanvasBackground& background
     if (RecognisePicture(background.source) != PictureFormat::Jpeg) return false;
     LayoutProbe probe;
     ErrorCode error = ErrorCode::kNone;
-    DecodePicture(background.source, probe, error);
+    // The probe only takes the size and the turn: what the decode returns says nothing of them.
+    static_cast<void>(DecodePicture(background.source, probe, error));
     const Rect target = view.map(background.place);
     return AsStored(probe.orientation) && probe.width == target.width &&
            probe.height == target.height;

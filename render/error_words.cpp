@@ -43,6 +43,8 @@ QString ErrorWords(const Failure& failure) {
             return QString::fromLocal8Bit(std::strerror(failure.system_error));
         case ErrorCode::kCancelled:
             return Words::tr("已取消");
+        case ErrorCode::kInternal:
+            return Words::tr("程序内部出错，工作没有完成");
     }
     return Words::tr("图片数据已损坏，无法解码");
 }

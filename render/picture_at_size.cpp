@@ -65,6 +65,7 @@ class PlaceSink : public PictureSink {
             scaler_.emplace(w, h, orientation_, std::min(target_.width, uw),
                             std::min(target_.height, uh));
     }
+    bool stopped() const override { return progress_ && progress_->cancelled(); }
     void row(int y, const Argb* px) override {
         if (progress_ && progress_->cancelled()) return;
         ++rows_;
@@ -130,7 +131,8 @@ void PlaceRow(Argb* out_row, int out_width, int x, const Argb* px, int width, Ar
 bool PictureSize(Bytes data, int& width, int& height) {
     SizeProbe probe;
     ErrorCode error = ErrorCode::kNone;
-    DecodePicture(data, probe, error);
+    // The probe stops the decode once it has the size: the decode's own result says nothing.
+    static_cast<void>(DecodePicture(data, probe, error));
     width = probe.width, height = probe.height;
     return width > 0 && height > 0;
 }

@@ -1,5 +1,6 @@
 #include "render/record_replay.h"
 
+#include <exception>
 #include <thread>
 #include <vector>
 
@@ -81,9 +82,23 @@ void ReplayRecord(Image& out, const RenderView& view, std::span<const RecordEntr
     // can be replayed at the same time, each in record order.
     const int half = out.height / 2;
     if (entries.size() < 64 || half < 256) return replay.replayRows(out, 0, out.height, progress);
-    std::thread lower([&] { replay.replayRows(out, half, out.height, nullptr, progress); });
-    replay.replayRows(out, 0, half, progress);
+    // What the lower half throws is thrown again here, once both halves are done.
+    std::exception_ptr lower_threw;
+    std::thread lower([&] {
+        try {
+            replay.replayRows(out, half, out.height, nullptr, progress);
+        } catch (...) {
+            lower_threw = std::current_exception();
+        }
+    });
+    try {
+        replay.replayRows(out, 0, half, progress);
+    } catch (...) {
+        lower.join();
+        throw;
+    }
     lower.join();
+    if (lower_threw) std::rethrow_exception(lower_threw);
 }
 
 ScaledReplay::ScaledReplay(const RenderView& view, std::span<const RecordEntry> entries,

@@ -31,7 +31,8 @@ Rect ScaledPreview::follow(Image& out, const RenderView& view, const Placard& no
     if (!sameBackground(view, now) || out.width != view.width || out.height != view.height ||
         view.unit()) {
         // A picture that cannot be decoded again leaves the canvas colour where it lay.
-        PaintBackground(background_, view, background);
+        if (PaintBackground(background_, view, background).failed())
+            background_ = Image(view.width, view.height, now.canvas_colour);
         out = background_;
         ReplayRecord(out, view, lines, background);
         view_ = view;

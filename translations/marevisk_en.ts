@@ -220,7 +220,8 @@
                         darkred、darkgreen、darkblue、grey，或它们的中文名（红色……）
   --font N=&quot;字体,字号[,bold][,italic][,underline][,strikeout]&quot;
                         字体须已安装；没有安装时列出最接近的已安装字体
-  --at N=X,Y            标题左上角在画板上的位置（像素；默认为窗口中的位置）
+  --at N=X,Y            标题左上角在画板上的位置（像素，-1000000 到 1000000；
+                        默认为窗口中的位置）
   --on-sheet N[=0]      把第 N 个标题贴在纸上（=0：从纸上取下）；贴在纸上的标题
                         适应纸面：与其他贴在纸上的标题一起放到最大并排在纸上；
                         图片上找不到纸时须用 --sheet 给出，否则无法制作
@@ -242,7 +243,7 @@
                         project 列让这一行从该工程开始
   --out-dir 文件夹      输出文件所在的文件夹
   --overwrite           替换已有的文件（默认不替换）
-  --jobs N              同时渲染的数量（默认每个处理器核心一个）
+  --jobs N              同时渲染的数量，1 到 64（默认每个处理器核心一个）
   标准错误输出是终端时显示进度和完成的数量；否则只写出错误，每个一行
 
 退出状态：0 成功；1 有图片未能制作（图片或工程无法读取、文件无法写入、
@@ -267,7 +268,8 @@
   --font N=&quot;FACE,SIZE[,bold][,italic][,underline][,strikeout]&quot;
                         the face must be installed; if it is not, the closest installed faces
                         are named
-  --at N=X,Y            the title&apos;s top-left corner on the canvas (pixels; default: its place in the window)
+  --at N=X,Y            the title&apos;s top-left corner on the canvas (pixels, -1000000 to 1000000;
+                        default: its place in the window)
   --on-sheet N[=0]      lay title N on the held sheet (=0: take it off the sheet); titles on the
                         sheet fit it: together they take the largest size and stack on the sheet;
                         when no sheet is found in the picture, give one with --sheet, or the
@@ -291,7 +293,7 @@ Batches:
                         and a row&apos;s project column starts that row from that project
   --out-dir FOLDER      where the outputs go
   --overwrite           replace existing files (by default they are kept)
-  --jobs N              placards made at once (default: one per processor core)
+  --jobs N              placards made at once, 1 to 64 (default: one per processor core)
   Progress and the count at the end show when standard error is a terminal; otherwise only
   errors are written, one line each
 
@@ -354,6 +356,34 @@ Keys and mouse in the window:
 The title menu: Put on the Sheet, Text Effect (None, Outline, Shadow, Emboss), Adjust Sheet…, Back to Its Place,
   Fit the sheet, Vertical, Follow the sheet&apos;s light, Hide title
 </translation>
+    </message>
+    <message>
+        <source>内存不足</source>
+        <translation>out of memory</translation>
+    </message>
+    <message>
+        <source>内部错误：%1</source>
+        <translation>internal error: %1</translation>
+    </message>
+    <message>
+        <source>%1；位置写作 N=X,Y，X 和 Y 是 %2 到 %3 之间的整数</source>
+        <translation>%1; a place is written N=X,Y, X and Y whole numbers from %2 to %3</translation>
+    </message>
+    <message>
+        <source>%1；纸面写作八个数 x1,y1,…,x4,y4，每个在 %2 到 %3 之间</source>
+        <translation>%1; a sheet is written as eight numbers x1,y1,…,x4,y4, each from %2 to %3</translation>
+    </message>
+    <message>
+        <source>%1；数量可以是 1 到 %2</source>
+        <translation>%1; the number can be 1 to %2</translation>
+    </message>
+    <message>
+        <source>%1；质量可以是 1 到 100</source>
+        <translation>%1; the quality can be 1 to 100</translation>
+    </message>
+    <message>
+        <source>输出文件“%1”已由第 %2 行制作，这一行不再制作</source>
+        <translation>the output file “%1” is made by line %2; this line is not made</translation>
     </message>
 </context>
 <context>
@@ -473,6 +503,10 @@ The title menu: Put on the Sheet, Text Effect (None, Outline, Shadow, Emboss), A
     <message>
         <source>工程的背景图片无法使用：%1</source>
         <translation>The project&apos;s background picture cannot be used: %1</translation>
+    </message>
+    <message>
+        <source>程序内部出错，工作没有完成</source>
+        <translation>The program ran into an internal fault; the work was not done</translation>
     </message>
 </context>
 <context>

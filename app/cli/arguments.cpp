@@ -36,6 +36,12 @@ std::string Trim(const std::string& s) {
     return s.substr(a, b - a);
 }
 
+// A place on the canvas: far beyond any picture, near enough that arithmetic on it never
+// overflows.
+bool WithinPlaces(int v) {
+    return v >= -kMostPlace && v <= kMostPlace;
+}
+
 // A whole decimal integer, optionally signed, and nothing else.
 std::optional<int> ParseInt(const std::string& text) {
     const std::string t = Trim(text);
@@ -51,7 +57,7 @@ std::optional<double> ParseReal(const std::string& text) {
     if (t.empty()) return std::nullopt;
     char* end = nullptr;
     const double v = std::strtod(t.c_str(), &end);
-    if (end != t.c_str() + t.size() || !(v > -1e7 && v < 1e7)) return std::nullopt;
+    if (end != t.c_str() + t.size() || !(v >= -kMostPlace && v <= kMostPlace)) return std::nullopt;
     return v;
 }
 
@@ -123,8 +129,7 @@ ArgumentProblem ApplyTitleSetting(const std::string& name, const std::string& va
         const std::vector<std::string> xy = Split(value, ',');
         const auto x = xy.size() == 2 ? ParseInt(xy[0]) : std::nullopt;
         const auto y = xy.size() == 2 ? ParseInt(xy[1]) : std::nullopt;
-        if (!x || !y || std::abs(*x) > 32767 || std::abs(*y) > 32767)
-            return ArgumentProblem::kBadValue;
+        if (!x || !y || !WithinPlaces(*x) || !WithinPlaces(*y)) return ArgumentProblem::kBadValue;
         title.at = std::array<int, 2>{*x, *y};
     } else if (name == "effect") {
         const auto effect = ParseEffect(value);
@@ -343,7 +348,7 @@ std::optional<RenderCommand> ParseRenderArguments(const std::vector<std::string>
             command.out_dir = value;
         } else if (option == "--jobs") {
             const auto n = ParseInt(value);
-            if (!n || *n < 1 || *n > 256)
+            if (!n || *n < 1 || *n > kMostJobs)
                 p = ArgumentProblem::kBadValue;
             else
                 command.jobs = *n;

@@ -11,14 +11,16 @@ namespace marevisk::cli {
 
 enum class ArgumentProblem : std::uint8_t {
     kNone,
-    kUnknownOption,   // an option this command does not have
-    kMissingValue,    // an option that needs a value came last
-    kBadValue,        // a value of the wrong form
-    kBadTitleNumber,  // N outside 1..5 in N=VALUE
-    kMissingOutput,   // neither -o nor --out-dir (with --batch)
-    kBadOutputKind,   // an output name whose extension is no kind we write
-    kConflict,        // options that exclude each other (-o with --batch, --out-dir without it)
-    kUnexpected,      // a bare word where none belongs
+    kUnknownOption,    // an option this command does not have
+    kMissingValue,     // an option that needs a value came last
+    kBadValue,         // a value of the wrong form
+    kBadTitleNumber,   // N outside 1..5 in N=VALUE
+    kMissingOutput,    // neither -o nor --out-dir (with --batch)
+    kBadOutputKind,    // an output name whose extension is no kind we write
+    kConflict,         // options that exclude each other (-o with --batch, --out-dir without it)
+    kUnexpected,       // a bare word where none belongs
+    kDuplicateOutput,  // a batch row's output file is an earlier row's (option: the file,
+                       // value: the earlier line)
 };
 
 struct ArgumentError {
@@ -26,6 +28,10 @@ struct ArgumentError {
     std::string option;  // as written, e.g. "--colour"
     std::string value;
 };
+
+// The ranges numbers are checked against before they are used.
+inline constexpr int kMostPlace = 1'000'000;  // places (--at, --sheet), either way, in pixels
+inline constexpr int kMostJobs = 64;          // --jobs; as many temporary files at once
 
 struct RenderCommand {
     bool help = false;

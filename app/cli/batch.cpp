@@ -3,10 +3,37 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <filesystem>
+#include <map>
 #include <mutex>
+#include <new>
 #include <thread>
 
+#include "core/io/whole_file.h"
+
 namespace marevisk::cli {
+
+// Every job writes one file at a time; an interrupt removes them all.
+static_assert(kMostJobs <= kTemporarySlots);
+
+namespace {
+
+// A row's work, whatever it throws: a failure of that row.
+template <class Work>
+auto Guarded(Work&& work, RowOutcome& failed) -> decltype(work()) {
+    try {
+        return work();
+    } catch (const std::bad_alloc&) {
+        failed = {false, {}, RowOutcome::Broke::kOutOfMemory};
+    } catch (const std::exception& e) {
+        failed = {false, e.what(), RowOutcome::Broke::kException};
+    } catch (...) {
+        failed = {false, {}, RowOutcome::Broke::kException};
+    }
+    return {};
+}
+
+}  // namespace
 
 bool CheckColumns(const std::vector<std::string>& header, std::string& bad_column) {
     for (const std::string& column : header) {
@@ -24,6 +51,7 @@ std::vector<BatchItem> PlanBatch(const CsvTable& table, const RenderRequest& def
                                  const std::string& out_dir) {
     std::vector<BatchItem> items;
     items.reserve(table.rows.size());
+    std::map<std::string, int> outputs;  // each output file, by the line that makes it
     for (const CsvRow& row : table.rows) {
         BatchItem item;
         item.line = row.line;
@@ -42,6 +70,14 @@ std::vector<BatchItem> PlanBatch(const CsvTable& table, const RenderRequest& def
         if (item.problem == ArgumentProblem::kNone && item.request.out[0] != '/')
             item.request.out =
                 out_dir + (out_dir.empty() || out_dir.back() == '/' ? "" : "/") + item.request.out;
+        if (item.problem == ArgumentProblem::kNone) {
+            const std::string file =
+                std::filesystem::path(item.request.out).lexically_normal().string();
+            const auto [earlier, fresh] = outputs.emplace(file, item.line);
+            if (!fresh)
+                item.problem = ArgumentProblem::kDuplicateOutput, item.column = item.request.out,
+                item.value = std::to_string(earlier->second);
+        }
         items.push_back(std::move(item));
     }
     return items;
@@ -58,7 +94,7 @@ std::vector<RowOutcome> RunBatch(
     bool closed = false;
     int done = 0;
     const int total = int(items.size());
-    const int workers = std::clamp(threads, 1, 256);
+    const int workers = std::clamp(threads, 1, kMostJobs);
     const std::size_t capacity = std::size_t(2 * workers);
     const auto finished = [&](std::unique_lock<std::mutex>&) {
         if (progress) progress(++done, total);
@@ -72,7 +108,9 @@ std::vector<RowOutcome> RunBatch(
             queue.pop_front();
             changed.notify_all();  // room for the preparing thread
             guard.unlock();
-            RowOutcome outcome = job();
+            RowOutcome broke;
+            RowOutcome outcome = Guarded(job, broke);
+            if (broke.broke != RowOutcome::Broke::kNo) outcome = std::move(broke);
             guard.lock();
             outcomes[index] = std::move(outcome);
             finished(guard);
@@ -83,7 +121,8 @@ std::vector<RowOutcome> RunBatch(
     for (std::size_t i = 0; i < items.size(); ++i) {
         RowOutcome outcome;
         RowWork job;
-        if (items[i].problem == ArgumentProblem::kNone) job = prepare(items[i], outcome);
+        if (items[i].problem == ArgumentProblem::kNone)
+            job = Guarded([&] { return prepare(items[i], outcome); }, outcome);
         std::unique_lock guard(lock);
         if (!job) {
             outcomes[i] = std::move(outcome);

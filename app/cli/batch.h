@@ -1,6 +1,7 @@
 // A batch: one placard per row of a table, rendered on several threads, each row on its own so
 // that a bad row is reported and skipped while the others are made.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,7 +22,9 @@ struct BatchItem {
 // Header columns must each be a setting; otherwise `bad_column` names the first that is not.
 bool CheckColumns(const std::vector<std::string>& header, std::string& bad_column);
 
-// The rows over the command line's defaults; `out` is taken inside `out_dir`.
+// The rows over the command line's defaults; `out` is taken inside `out_dir`. A row whose output
+// file is an earlier row's is refused (kDuplicateOutput, naming the file and the earlier line):
+// one would silently take the other's place.
 std::vector<BatchItem> PlanBatch(const CsvTable& table, const RenderRequest& defaults,
                                  const std::string& out_dir);
 
@@ -29,6 +32,9 @@ std::vector<BatchItem> PlanBatch(const CsvTable& table, const RenderRequest& def
 struct RowOutcome {
     bool ok = false;
     std::string detail;  // the caller's words for a failure
+    // Work that threw instead of failing: it fails that row alone, never the program.
+    enum class Broke : std::uint8_t { kNo, kOutOfMemory, kException };
+    Broke broke = Broke::kNo;  // with kException, `detail` holds what the exception said
 };
 
 // The rest of a row's work, for a worker thread.

@@ -135,10 +135,14 @@ int RunBatchCommand(const RenderCommand& command) {
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (outcomes[i].ok) continue;
         ++failed;
-        const QString reason =
+        QString reason =
             items[i].problem != ArgumentProblem::kNone
                 ? ArgumentErrorWords({items[i].problem, items[i].column, items[i].value})
                 : QString::fromStdString(outcomes[i].detail);
+        if (outcomes[i].broke == RowOutcome::Broke::kOutOfMemory)
+            reason = QCoreApplication::translate("CommandLine", "内存不足");
+        else if (outcomes[i].broke == RowOutcome::Broke::kException)
+            reason = QCoreApplication::translate("CommandLine", "内部错误：%1").arg(reason);
         SayError(QCoreApplication::translate("CommandLine", "第 %1 行：%2")
                      .arg(items[i].line)
                      .arg(reason));
@@ -174,14 +178,20 @@ int RunRender(const std::vector<std::string>& args) {
 
 }  // namespace
 
-int RunCommandLine(int argc, char** argv) {
+int RunCommandLine(const std::vector<std::string>& args) {
     // Rendering needs fonts and a painter, never a screen or a window.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(OnToolkitMessage);
+    // The toolkit gets no words of the command line to take out: every one is the program's.
+    static char name[] = "marevisk";
+    static char* argv[] = {name, nullptr};
+    static int argc = 1;
     QGuiApplication app(argc, argv);
     PrepareToolkit();
-    std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    if (args.empty()) {
+        Print(stderr, GeneralHelp());
+        return 2;
+    }
     const std::string& first = args.front();
     if (first == "--help" || first == "-h") return Print(stdout, GeneralHelp()), 0;
     if (first == "--version")

@@ -34,6 +34,24 @@ QString BadValueWords(const std::string& setting, const QString& option, const Q
         return QCoreApplication::translate("CommandLine",
                                            "%1；效果可以是 outline、shadow、emboss 或 none")
             .arg(bad);
+    if (setting == "at")
+        return QCoreApplication::translate("CommandLine",
+                                           "%1；位置写作 N=X,Y，X 和 Y 是 %2 到 %3 之间的整数")
+            .arg(bad)
+            .arg(-kMostPlace)
+            .arg(kMostPlace);
+    if (setting == "sheet")
+        return QCoreApplication::translate("CommandLine",
+                                           "%1；纸面写作八个数 x1,y1,…,x4,y4，每个在 %2 到 %3 之间")
+            .arg(bad)
+            .arg(-kMostPlace)
+            .arg(kMostPlace);
+    if (setting == "jobs")
+        return QCoreApplication::translate("CommandLine", "%1；数量可以是 1 到 %2")
+            .arg(bad)
+            .arg(kMostJobs);
+    if (setting == "quality")
+        return QCoreApplication::translate("CommandLine", "%1；质量可以是 1 到 100").arg(bad);
     if (setting == "size")
         return QCoreApplication::translate(
                    "CommandLine",
@@ -88,7 +106,8 @@ QString RenderHelp() {
         "                        darkred、darkgreen、darkblue、grey，或它们的中文名（红色……）\n"
         "  --font N=\"字体,字号[,bold][,italic][,underline][,strikeout]\"\n"
         "                        字体须已安装；没有安装时列出最接近的已安装字体\n"
-        "  --at N=X,Y            标题左上角在画板上的位置（像素；默认为窗口中的位置）\n"
+        "  --at N=X,Y            标题左上角在画板上的位置（像素，-1000000 到 1000000；\n"
+        "                        默认为窗口中的位置）\n"
         "  --on-sheet N[=0]      把第 N 个标题贴在纸上（=0：从纸上取下）；贴在纸上的标题\n"
         "                        适应纸面：与其他贴在纸上的标题一起放到最大并排在纸上；\n"
         "                        图片上找不到纸时须用 --sheet 给出，否则无法制作\n"
@@ -110,7 +129,7 @@ QString RenderHelp() {
         "                        project 列让这一行从该工程开始\n"
         "  --out-dir 文件夹      输出文件所在的文件夹\n"
         "  --overwrite           替换已有的文件（默认不替换）\n"
-        "  --jobs N              同时渲染的数量（默认每个处理器核心一个）\n"
+        "  --jobs N              同时渲染的数量，1 到 64（默认每个处理器核心一个）\n"
         "  标准错误输出是终端时显示进度和完成的数量；否则只写出错误，每个一行\n"
         "\n"
         "退出状态：0 成功；1 有图片未能制作（图片或工程无法读取、文件无法写入、\n"
@@ -146,6 +165,10 @@ QString ArgumentErrorWords(const ArgumentError& e) {
                 .arg(option);
         case ArgumentProblem::kUnexpected:
             return QCoreApplication::translate("CommandLine", "多余的参数“%1”").arg(option);
+        case ArgumentProblem::kDuplicateOutput:
+            return QCoreApplication::translate("CommandLine",
+                                               "输出文件“%1”已由第 %2 行制作，这一行不再制作")
+                .arg(option, value);
     }
     return {};
 }

@@ -18,9 +18,11 @@ enum class ErrorCode : std::uint8_t {
     kTooMuchMemory,  // decoding would need more memory than allowed
     kSystem,         // the operating system refused; see Failure::system_error
     kCancelled,      // the user stopped it
+    kInternal,       // the work broke off with an exception of our own making: a fault of ours
 };
 
-struct Failure {
+// Whatever returns one has said whether it worked: the result is never dropped unread.
+struct [[nodiscard]] Failure {
     ErrorCode code = ErrorCode::kNone;
     int system_error = 0;  // errno, with kSystem
 

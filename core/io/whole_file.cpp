@@ -22,34 +22,13 @@ Failure SystemError(int err) {
     return Failure(ErrorCode::kSystem, err);
 }
 
-// A new, empty file in the folder of `path` with a short name of its own (so that a target name
-// at the file system's length limit still works), created with the permissions a new file gets
-// under the process's umask. Returns its descriptor and name, or -1 with errno set.
-int CreateTemporaryBeside(const std::string& path, std::string& temp) {
-    const std::size_t slash = path.rfind('/');
-    const std::string folder =
-        slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    static std::atomic<unsigned> counter{0};
-    std::random_device random;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        char name[32];
-        std::snprintf(name, sizeof name, ".mvk-%08x%04x", unsigned(random()),
-                      counter.fetch_add(1) & 0xffffu);
-        temp = folder + name;
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    errno = EEXIST;
-    return -1;
-}
-
 // The temporary files being written now, for RemoveTemporaryFiles. A slot is claimed, filled,
 // then published; the handler only reads published slots.
 struct TemporarySlot {
     std::atomic<int> state{0};  // 0 free, 1 being filled or cleared, 2 published
     char name[4096];
 };
-TemporarySlot g_temporaries[64];
+TemporarySlot g_temporaries[kTemporarySlots];
 
 TemporarySlot* Remember(const std::string& temp) {
     if (temp.size() >= sizeof TemporarySlot::name) return nullptr;
@@ -68,6 +47,125 @@ void Forget(TemporarySlot* slot) {
     if (!slot) return;
     slot->state.store(1);
     slot->state.store(0);
+}
+
+// A temporary file being written, remembered for RemoveTemporaryFiles from before it exists
+// until it is gone or has become the target: an interrupt at any moment between leaves nothing.
+struct Temporary {
+    std::string name;
+    TemporarySlot* slot = nullptr;
+    int fd = -1;
+
+    Temporary() = default;
+    Temporary(const Temporary&) = delete;
+    Temporary& operator=(const Temporary&) = delete;
+    // Removes the file unless kept() was called.
+    ~Temporary() {
+        if (fd >= 0) ::close(fd);
+        if (!name.empty()) ::unlink(name.c_str());
+        Forget(slot);
+    }
+    // It has become the target (or was removed): nothing is left to remove.
+    void kept() {
+        name.clear();
+        Forget(slot);
+        slot = nullptr;
+    }
+};
+
+// A new, empty file in the folder of `path` with a short name of its own (so that a target name
+// at the file system's length limit still works), created with the permissions a new file gets
+// under the process's umask. False with errno set when it cannot be made. The name is published
+// for an interrupt before the file is created; a name taken already (the random part repeated)
+// is never opened, and an interrupt just then removes nothing of ours or anyone's but that
+// name, which only this program makes.
+bool CreateTemporaryBeside(const std::string& path, Temporary& temp) {
+    const std::size_t slash = path.rfind('/');
+    const std::string folder =
+        slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    static std::atomic<unsigned> counter{0};
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char name[32];
+        std::snprintf(name, sizeof name, ".mvk-%08x%04x", unsigned(random()),
+                      counter.fetch_add(1) & 0xffffu);
+        const std::string candidate = folder + name;
+        TemporarySlot* slot = Remember(candidate);
+        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            temp.name = candidate, temp.slot = slot, temp.fd = fd;
+            return true;
+        }
+        const int err = errno;
+        Forget(slot);
+        if (err != EEXIST) return errno = err, false;
+    }
+    errno = EEXIST;
+    return false;
+}
+
+// Copies the whole of `from` into the open `to`. 0 or errno.
+int CopyInto(const char* from, int to) {
+    const int in = ::open(from, O_RDONLY | O_CLOEXEC);
+    if (in < 0) return errno;
+    char buffer[1 << 16];
+    int err = 0;
+    for (;;) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            err = errno;
+            break;
+        }
+        if (n == 0) break;
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(to, buffer + done, std::size_t(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) {
+                err = w < 0 ? errno : ENOSPC;
+                break;
+            }
+            done += w;
+        }
+        if (err) break;
+    }
+    ::close(in);
+    return err;
+}
+
+// Errors that say the file system cannot do what was asked, as opposed to what it found.
+bool Unsupported(int err) {
+    return err == EINVAL || err == ENOSYS || err == ENOTSUP || err == EOPNOTSUPP || err == EPERM;
+}
+
+// Puts the finished temporary file at `path` unless something is there already (EEXIST then).
+// Atomically where the file system renames without replacing; else through a hard link, which
+// appears whole or not at all; else (no hard links: vfat, exFAT) the name is claimed by an
+// exclusive create and the bytes copied in, the claimed file removed by an interrupt until it is
+// whole. 0 or errno; the temporary file is gone either way on success.
+int PlaceWithoutReplacing(Temporary& temp, const std::string& path) {
+    if (::renameat2(AT_FDCWD, temp.name.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0)
+        return temp.kept(), 0;
+    const int refused = errno;  // EEXIST: something is there
+    if (refused != EINVAL && refused != ENOSYS && refused != ENOTSUP && refused != EOPNOTSUPP)
+        return refused;
+    if (::link(temp.name.c_str(), path.c_str()) == 0) return 0;  // the temporary one goes
+    if (!Unsupported(errno)) return errno;
+    Temporary claimed;
+    claimed.slot = Remember(path);
+    claimed.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (claimed.fd < 0) {
+        const int err = errno;
+        claimed.kept();  // nothing of ours at `path`
+        return err;
+    }
+    claimed.name = path;
+    int err = CopyInto(temp.name.c_str(), claimed.fd);
+    if (err == 0 && ::fsync(claimed.fd) != 0) err = errno;
+    if (::close(claimed.fd) != 0 && err == 0) err = errno;
+    claimed.fd = -1;
+    if (err == 0) claimed.kept();
+    return err;
 }
 
 }  // namespace
@@ -108,13 +206,12 @@ std::string ReadWholeFile(const std::string& path, Failure* why) {
 
 bool WriteWholeFile(const std::string& path, const std::string& bytes, Failure* why) {
     if (path.empty()) return Say(why, ErrorCode::kEmpty), false;
-    std::string temp;
-    const int fd = CreateTemporaryBeside(path, temp);
-    if (fd < 0) return Say(why, SystemError(errno)), false;
+    Temporary temp;
+    if (!CreateTemporaryBeside(path, temp)) return Say(why, SystemError(errno)), false;
     std::size_t done = 0;
     int err = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        const ssize_t n = ::write(temp.fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             err = n < 0 ? errno : ENOSPC;
@@ -122,13 +219,12 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes, Failure* 
         }
         done += std::size_t(n);
     }
-    if (err == 0 && ::fsync(fd) != 0) err = errno;
-    if (::close(fd) != 0 && err == 0) err = errno;
-    if (err == 0 && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
-    if (err != 0) {
-        ::unlink(temp.c_str());
-        return Say(why, SystemError(err)), false;
-    }
+    if (err == 0 && ::fsync(temp.fd) != 0) err = errno;
+    if (::close(temp.fd) != 0 && err == 0) err = errno;
+    temp.fd = -1;
+    if (err == 0 && ::rename(temp.name.c_str(), path.c_str()) != 0) err = errno;
+    if (err != 0) return Say(why, SystemError(err)), false;
+    temp.kept();
     return true;
 }
 
@@ -139,33 +235,29 @@ namespace marevisk {
 Failure WriteFileThrough(const std::string& path, const std::function<Failure(std::FILE*)>& write,
                          FileReplace replace) {
     if (path.empty()) return ErrorCode::kEmpty;
-    std::string temp;
-    const int fd = CreateTemporaryBeside(path, temp);
-    if (fd < 0) return SystemError(errno);
-    TemporarySlot* remembered = Remember(temp);
-    std::FILE* file = ::fdopen(fd, "wb");
-    if (!file) {
-        const int err = errno;
-        ::close(fd);
-        ::unlink(temp.c_str());
-        Forget(remembered);
-        return SystemError(err);
+    Temporary temp;
+    if (!CreateTemporaryBeside(path, temp)) return SystemError(errno);
+    std::FILE* file = ::fdopen(temp.fd, "wb");
+    if (!file) return SystemError(errno);
+    temp.fd = -1;  // the stream closes it
+    Failure result;
+    try {
+        result = write(file);
+    } catch (...) {
+        // Whatever `write` throws (out of memory in an encoder), no partial file stays.
+        std::fclose(file);
+        throw;
     }
-    Failure result = write(file);
     if (!result.failed() && std::fflush(file) != 0) result = SystemError(errno);
     if (!result.failed() && ::fsync(::fileno(file)) != 0) result = SystemError(errno);
     if (std::fclose(file) != 0 && !result.failed()) result = SystemError(errno);
-    if (!result.failed()) {
-        // A hard link never replaces what is there: the name appears whole or not at all.
-        const int moved = replace == FileReplace::kReplace ? ::rename(temp.c_str(), path.c_str())
-                                                           : ::link(temp.c_str(), path.c_str());
-        if (moved != 0)
-            result = SystemError(errno);
-        else if (replace == FileReplace::kKeepExisting)
-            ::unlink(temp.c_str());
+    if (result.failed()) return result;
+    if (replace == FileReplace::kReplace) {
+        if (::rename(temp.name.c_str(), path.c_str()) != 0) return SystemError(errno);
+        temp.kept();
+        return result;
     }
-    if (result.failed()) ::unlink(temp.c_str());
-    Forget(remembered);
+    if (const int err = PlaceWithoutReplacing(temp, path); err != 0) return SystemError(err);
     return result;
 }
 

@@ -8,12 +8,13 @@ namespace marevisk {
 
 // The file's bytes; empty when the path is empty or the file cannot be opened or read.
 // `why`, when given, says why nothing came back (files over the picture limit are refused).
-std::string ReadWholeFile(const std::string& path, Failure* why = nullptr);
+[[nodiscard]] std::string ReadWholeFile(const std::string& path, Failure* why = nullptr);
 
 // Writes `bytes` to `path` through a temporary file beside it that is renamed into place, so a
 // failure never leaves a shortened file and never destroys an existing one. False on failure,
 // with `why` saying why when given.
-bool WriteWholeFile(const std::string& path, const std::string& bytes, Failure* why = nullptr);
+[[nodiscard]] bool WriteWholeFile(const std::string& path, const std::string& bytes,
+                                  Failure* why = nullptr);
 
 }  // namespace marevisk
 
@@ -30,6 +31,10 @@ enum class FileReplace { kReplace, kKeepExisting };
 // kKeepExisting an existing `path` is never replaced (kSystem with EEXIST), atomically.
 Failure WriteFileThrough(const std::string& path, const std::function<Failure(std::FILE*)>& write,
                          FileReplace replace = FileReplace::kReplace);
+
+// How many temporary files can be written at once with the promise that an interrupt removes
+// them.
+inline constexpr int kTemporarySlots = 64;
 
 // Removes the temporary files that are being written at this moment. Async-signal-safe: for a
 // handler of an interrupt, so that stopping the program leaves no partial file behind.

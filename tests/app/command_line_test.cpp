@@ -63,7 +63,7 @@ TEST_F(CommandLineTest, ARenderEqualsTheWindowsExportOfTheSameState) {
     place(2, 60, 150);
     AnswerSaveDialog(path("window.png"), 1);
     QTest::mouseClick(&control("按钮3"), Qt::LeftButton);
-    Pump(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(path("window.png")); }, 30000));
 
     const Outcome r = run({"render", "--background", "photo.png", "--title", "1=加油 Go!",
                            "--colour", "1=red", "--title", "2=自定义标题2", "--at", "2=60,150",
@@ -107,6 +107,18 @@ TEST_F(CommandLineTest, AWrongCommandLineSaysWhatInOneLineAndExitsWithTwo) {
         {{"render", "-o", "a.gif"}, "-o"},
         {{"render", "--title", "1=x"}, "-o"},
         {{"paint"}, "paint"},
+        // The toolkit's own options are the window's, unknown to render.
+        {{"render", "--style", "fusion", "-o", "a.png"}, "--style"},
+        {{"render", "--reverse", "-o", "a.png"}, "--reverse"},
+        // Numbers out of range, however they are written.
+        {{"render", "--at", "1=-2147483648,0", "-o", "a.png"}, "--at"},
+        {{"render", "--at", "1=1000001,0", "-o", "a.png"}, "--at"},
+        {{"render", "--at", "1=0,99999999999", "-o", "a.png"}, "--at"},
+        {{"render", "--sheet", "0,0,2000000,0,10,10,0,10", "-o", "a.png"}, "--sheet"},
+        {{"render", "--jobs", "65", "--batch", "t.csv", "--out-dir", "o"}, "--jobs"},
+        {{"render", "--jobs", "0", "--batch", "t.csv", "--out-dir", "o"}, "--jobs"},
+        {{"render", "--quality", "101", "-o", "a.jpg"}, "--quality"},
+        {{"render", "--size", "16385x10", "-o", "a.png"}, "--size"},
     };
     for (const BadLine& c : cases) {
         const Outcome r = run(c.args);
@@ -405,6 +417,98 @@ TEST_F(CommandLineTest, AnInterruptedBatchLeavesNoPartialFile) {
     for (const QString& name : left) {
         EXPECT_TRUE(name.startsWith("sign")) << name.toStdString();
         EXPECT_EQ(QImage(path("out/" + name)).size(), QSize(1132, 1640)) << name.toStdString();
+    }
+}
+
+// The toolkit's options open the window, as they would for any program of the toolkit, and are
+// passed to it (never taken for the command line).
+TEST_F(CommandLineTest, TheToolkitsOwnOptionsOpenTheWindow) {
+    for (const QStringList& args : {QStringList{"--reverse"}, QStringList{"-style", "fusion"},
+                                    QStringList{"--style=fusion"}}) {
+        QProcess p;
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert("MAREVISK_QUIT_AFTER_FIRST_PAINT", "1");
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(dir_.path());
+        p.start(QStringLiteral(MAREVISK_BINARY), args);
+        ASSERT_TRUE(p.waitForFinished(120000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << args.join(' ').toStdString();
+        EXPECT_EQ(p.exitCode(), 0) << args.join(' ').toStdString();
+        // The window's first paint, reported by the measuring hook.
+        EXPECT_FALSE(p.readAllStandardOutput().trimmed().isEmpty()) << args.join(' ').toStdString();
+    }
+}
+
+// Two rows of a batch naming one output file: the first is made, the later one is refused naming
+// both, with or without --overwrite, and nothing is made twice over.
+TEST_F(CommandLineTest, ABatchRowWithAnEarlierRowsOutputIsRefused) {
+    write("same.csv", "out,title1\na.png,A\nb.png,B\n./a.png,C\n");
+    for (const QStringList& extra : {QStringList{}, QStringList{"--overwrite"}}) {
+        QDir(path("out")).removeRecursively();
+        const Outcome r =
+            run(QStringList{"render", "--batch", "same.csv", "--out-dir", "out"} + extra);
+        EXPECT_EQ(r.status, 1) << r.err.constData();
+        const QString said = QString::fromUtf8(r.err);
+        EXPECT_TRUE(said.contains("第 4 行") && said.contains("第 2 行") && said.contains("a.png"))
+            << r.err.constData();
+        EXPECT_EQ(said.count('\n'), 1) << r.err.constData();
+        EXPECT_EQ(QDir(path("out")).entryList(QDir::Files | QDir::Hidden),
+                  QStringList({"a.png", "b.png"}));
+    }
+}
+
+// On a file system without hard links or renaming that refuses to replace, a batch still keeps
+// existing files without --overwrite and makes the rest, leaving no temporary file behind.
+TEST_F(CommandLineTest, KeepingExistingFilesWorksWithoutHardLinks) {
+    write("rows.csv", "out,title1\nkept.png,A\nnew.png,B\n");
+    ASSERT_TRUE(QDir(dir_.path()).mkpath("out"));
+    write("out/kept.png", "mine");
+    QProcess p;
+    p.setWorkingDirectory(dir_.path());
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("LD_PRELOAD", WITHOUT_HARD_LINKS);
+    env.insert("ASAN_OPTIONS",
+               env.value("ASAN_OPTIONS") + QStringLiteral(":verify_asan_link_order=0"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(MAREVISK_BINARY), {"render", "--batch", "rows.csv", "--out-dir", "out"});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    const QByteArray err = p.readAllStandardError();
+    EXPECT_EQ(p.exitCode(), 1) << err.constData();
+    EXPECT_TRUE(err.contains("kept.png")) << err.constData();
+    EXPECT_EQ(read("out/kept.png"), "mine");
+    EXPECT_FALSE(QImage(path("out/new.png")).isNull());
+    EXPECT_EQ(QDir(path("out")).entryList(QDir::Files | QDir::Hidden),
+              QStringList({"kept.png", "new.png"}));
+}
+
+// Each stage of writing an output can fail: the run says why, exits with 1 and leaves nothing
+// behind, neither the output nor its temporary file. A batch fails the rows it could not write.
+TEST_F(CommandLineTest, AFailureAtAnyStageOfWritingLeavesNoFile) {
+    write("rows.csv", "out,title1\na.png,A\nb.jpg,B\n");
+    for (const char* stage : {"create", "write", "fsync", "rename"}) {
+        for (const QStringList& args :
+             {QStringList{"render", "--title", "1=Hi", "-o", "out/one.png"},
+              QStringList{"render", "--batch", "rows.csv", "--out-dir", "out", "--overwrite"}}) {
+            QDir(path("out")).removeRecursively();
+            ASSERT_TRUE(QDir(dir_.path()).mkpath("out"));
+            QProcess p;
+            p.setWorkingDirectory(dir_.path());
+            auto env = QProcessEnvironment::systemEnvironment();
+            env.insert("LD_PRELOAD", FAILING_IO);
+            env.insert("MAREVISK_FAIL", stage);
+            env.insert("ASAN_OPTIONS",
+                       env.value("ASAN_OPTIONS") + QStringLiteral(":verify_asan_link_order=0"));
+            p.setProcessEnvironment(env);
+            p.start(QStringLiteral(MAREVISK_BINARY), args);
+            ASSERT_TRUE(p.waitForFinished(120000));
+            const QByteArray err = p.readAllStandardError();
+            const std::string what = std::string(stage) + ": " + args.join(' ').toStdString();
+            EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << what;
+            EXPECT_EQ(p.exitCode(), 1) << what << "\n" << err.constData();
+            EXPECT_FALSE(err.trimmed().isEmpty()) << what;
+            EXPECT_EQ(QDir(path("out")).entryList(QDir::Files | QDir::Hidden), QStringList())
+                << what;
+        }
     }
 }
 

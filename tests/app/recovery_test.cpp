@@ -149,7 +149,7 @@ Session ChangedAndLeft(const QString& text, const QString& ready) {
         QTest::mouseRelease(win, Qt::RightButton, {}, at(102, 88));
         ASSERT_TRUE(WaitInProgram([] { return !OwnFile().isEmpty(); }));
         ASSERT_TRUE(Preview().save(Shared("before.png")));
-        WriteWholeFile(Shared(ready).toStdString(), "ready");
+        ASSERT_TRUE(WriteWholeFile(Shared(ready).toStdString(), "ready"));
     }};
 }
 

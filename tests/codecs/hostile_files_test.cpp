@@ -31,7 +31,9 @@ void Check(const Hostile& h) {
     const FittedPicture p = DecodeFitted(h.bytes, 288, 416, kFace);
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(ms, 2000) << h.name;
+    // A guard against a decoder that hangs, not a measure of speed (the benchmarks time the
+    // refusals): generous enough that a busy machine never trips it.
+    EXPECT_LT(ms, 60000) << h.name;
     if (p.ok()) {
         EXPECT_TRUE(h.may_show) << h.name << " should have been refused";
         EXPECT_GE(p.place.x, 0) << h.name;

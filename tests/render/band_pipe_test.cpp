@@ -67,7 +67,8 @@ TEST(BandPipeTest, AFailureOnEitherSideStopsBothAndIsReturned) {
     f = PipeBands(
         [](const BandTaker& take) {
             Image band(2, 2);
-            take(band, 0);
+            // The band is taken; then the work says it was cancelled whatever taking said.
+            static_cast<void>(take(band, 0));
             return Failure(ErrorCode::kCancelled);
         },
         [&](Image&, int) {

@@ -143,11 +143,13 @@ TEST_F(PlacardRenderTest, AfterEveryKindOfActionThePreviewIsTheRenderAtScaleOne)
              QPoint pointer = label.mapToGlobal(letters(2));
              QCursor::setPos(pointer);
              QWidget* top = window_->widget();
+             const int from = placard().title(2).top;
              QTest::mousePress(top->windowHandle(), Qt::LeftButton, {},
                                top->mapFromGlobal(pointer));
              pointer += QPoint(20, -70);  // up over the stroke
              QCursor::setPos(pointer);
-             Pump(130);
+             EXPECT_TRUE(
+                 QTest::qWaitFor([&] { return placard().title(2).top == from - 70; }, 10000));
              QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, {},
                                  top->mapFromGlobal(pointer));
          }},

@@ -62,7 +62,7 @@ struct PlainCanvas {
     CanvasBackground background() const { return {kW, kH, colour, place, &picture, {}}; }
     Image replay(const RenderView& view) const {
         Image out;
-        PaintBackground(out, view, background());
+        EXPECT_FALSE(PaintBackground(out, view, background()).failed());
         ReplayRecord(out, view, record, background());
         return out;
     }
@@ -117,7 +117,9 @@ TEST_P(ReplayTest, ScaledLinesKeptOffLaterRestoresEqualReplayingTheRestores) {
     for (const RenderView& view :
          {RenderView{0, 0, 2.5, 2.5, 720, 1040}, RenderView{30, 40, 3.0, 3.02, 600, 906}}) {
         Image background;
-        PaintBackground(background, view, canvas.background());
+        // The canvas's picture has no file to decode at other scales: the background is its
+        // colour there, for both replays alike.
+        static_cast<void>(PaintBackground(background, view, canvas.background()));
         Image masked = background, restoring = background;
         ReplayRecord(masked, view, entries, canvas.background());
         ReplayRecordRestoring(restoring, view, entries, background);

@@ -13,6 +13,9 @@ class Timer : public QObject {
         connect(&timer_, &QTimer::timeout, this, &Timer::tick);
     }
     int period() const { return period_; }
+    // Whether it ticks at all, and how long until the next tick (-1 when it does not).
+    bool running() const { return timer_.isActive(); }
+    int remainingMs() const { return timer_.remainingTime(); }
     // Negative counts as 0; writing the current value leaves a running timer alone.
     void setPeriod(int period) {
         if (period < 0) period = 0;

@@ -58,6 +58,8 @@ Failure WorkWithProgress(QWidget* owner, const QString& label,
             return work(*progress);
         } catch (const std::bad_alloc&) {
             return ErrorCode::kTooMuchMemory;  // a picture too large for this machine's memory
+        } catch (...) {
+            return ErrorCode::kInternal;  // the work fails, never the window
         }
     }));
     if (!watcher.isFinished()) loop.exec();

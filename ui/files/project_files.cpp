@@ -96,7 +96,7 @@ bool SaveProjectFileAs(const QString& chosen) {
                              if (bytes.empty())
                                  return *too_much = true, Failure(ErrorCode::kTooLarge);
                              Failure failure;
-                             WriteWholeFile(path, bytes, &failure);
+                             if (WriteWholeFile(path, bytes, &failure)) return Failure();
                              return failure;
                          });
     if (why.failed()) {

@@ -87,8 +87,14 @@ void PlacardRecovery::writeNow() {
     auto placard = std::make_shared<const Placard>(editor.placard());
     RecoverySlot* slot = &*slot_;
     writer_ = std::thread([this, placard, slot] {
-        const std::string bytes = SaveProject(*placard);
-        const bool ok = !bytes.empty() && !slot->write(bytes).failed();
+        // A copy that cannot be made (out of memory) is simply not made this time.
+        bool ok = false;
+        try {
+            const std::string bytes = SaveProject(*placard);
+            ok = !bytes.empty() && !slot->write(bytes).failed();
+        } catch (...) {
+            ok = false;
+        }
         QMetaObject::invokeMethod(
             this,
             [this, ok] {
@@ -115,14 +121,16 @@ bool PlacardRecovery::offerLeftPlacard() {
         const Answer answer = AskAbout(left);
         if (answer == Answer::kLater) return false;
         if (answer == Answer::kDiscard) {
-            taken->remove();
+            // A left file that cannot be removed is offered again at the next start: nothing
+            // more to do about it here.
+            static_cast<void>(taken->remove());
             continue;
         }
         Failure why;
         const std::string bytes = taken->read(&why);
         if (bytes.empty()) {
             RefuseRestoring(ErrorWords(why));
-            taken->remove();
+            static_cast<void>(taken->remove());
             continue;
         }
         const OpenedProject opened = OpenProject(bytes);
@@ -132,7 +140,7 @@ bool PlacardRecovery::offerLeftPlacard() {
             RefuseRestoring(
                 opened.ok() ? QCoreApplication::translate("Recovery", "它的画布大小与预览区不同")
                             : ProjectWords(opened));
-            taken->remove();
+            static_cast<void>(taken->remove());
             continue;
         }
         // Restored work is not saved anywhere yet: closing asks about it, and undo never goes
@@ -140,7 +148,7 @@ bool PlacardRecovery::offerLeftPlacard() {
         editor.startFresh(*opened.placard);
         // Kept in this program's slot before the left file goes, so that it is always somewhere.
         if (slot_ && !slot_->write(bytes).failed()) holds_file_ = true;
-        taken->remove();
+        static_cast<void>(taken->remove());
         return true;
     }
     return false;

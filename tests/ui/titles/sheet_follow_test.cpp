@@ -18,8 +18,10 @@ class SheetFollowTest : public WindowTest {
         const QString path = dir_.filePath(name);
         ASSERT_TRUE(WriteWholeFile(path.toStdString(), EncodeBmp24(picture)));
         AnswerFileDialog(path);
+        const auto before = ThePlacard().placard().picture;
         QTest::mouseClick(&control("按钮1"), Qt::LeftButton);
-        Pump(5);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return ThePlacard().placard().picture != before; }, 30000));
     }
     QTemporaryDir dir_;
 };

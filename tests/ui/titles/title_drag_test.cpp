@@ -31,6 +31,11 @@ class TitleDragTest : public WindowTest {
                             top->mapFromGlobal(pointer_));
     }
 
+    // Waits, with a generous deadline, until the drag's timer has carried `label` to `at`.
+    static bool arrives(const QWidget& label, QPoint at) {
+        return QTest::qWaitFor([&] { return label.pos() == at; }, 10000);
+    }
+
     QPoint pointer_;
 };
 
@@ -40,14 +45,14 @@ TEST_F(TitleDragTest, TheTitleFollowsThePointersTravel) {
     press(t2);
     EXPECT_EQ(control<Timer>("时钟2").period(), 50);
     movePointer(30, -10);
-    Pump(130);
+    EXPECT_TRUE(arrives(t2, QPoint(46, 230)));
     release();
     EXPECT_EQ(t2.pos(), QPoint(46, 230));
     EXPECT_EQ(control<Timer>("时钟2").period(), 0);
     // A second drag starts from where the title now is.
     press(t2);
     movePointer(-6, 4);
-    Pump(130);
+    EXPECT_TRUE(arrives(t2, QPoint(40, 234)));
     release();
     EXPECT_EQ(t2.pos(), QPoint(40, 234));
 }
@@ -68,7 +73,8 @@ TEST_F(TitleDragTest, ATitleOnTheSheetFollowsThePointersTravelAlongTheSheet) {
     const QRect before = t1.geometry();
     press(t1, {8, before.height() / 2});
     movePointer(-12, -9);
-    Pump(130);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return QPoint(t1.left(), t1.top()) == start + QPoint(-12, -9); }, 10000));
     release();
     EXPECT_EQ(QPoint(t1.left(), t1.top()), start + QPoint(-12, -9));
     EXPECT_TRUE(t1.onSheet());
@@ -88,7 +94,12 @@ TEST_F(TitleDragTest, ATitleFittedToTheSheetStaysWhereTheFitPutsIt) {
     const QRect box = t1.geometry();
     press(t1, {box.width() / 2, box.height() / 2});
     movePointer(-12, -9);
-    Pump(130);
+    // The drag's timer ticks at least twice, each tick asking the title to follow.
+    int ticks = 0;
+    const auto counting =
+        QObject::connect(&control<Timer>("时钟1"), &Timer::tick, [&] { ++ticks; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 2; }, 10000));
+    QObject::disconnect(counting);
     release();
     EXPECT_EQ(t1.geometry(), box);
     EXPECT_TRUE(placard() == before);
@@ -99,7 +110,9 @@ TEST_F(TitleDragTest, APressAndReleaseWithinOnePeriodMoveNothing) {
     press(t1);
     movePointer(40, 40);
     release();
-    Pump(120);
+    // Stopped at the release: no tick can follow the pointer any more.
+    EXPECT_FALSE(control<Timer>("时钟1").running());
+    Pump(1);
     EXPECT_EQ(t1.pos(), QPoint(17, 200));
     EXPECT_EQ(control<Timer>("时钟1").period(), 0);
 }
@@ -108,13 +121,14 @@ TEST_F(TitleDragTest, AReleaseOutsideThePreviewStillEndsTheDrag) {
     TransparentLabel& t3 = title("透明标签2");
     press(t3);
     movePointer(400, 20);  // over the right half of the window
-    Pump(130);
+    EXPECT_TRUE(arrives(t3, QPoint(416, 300)));
     release();
     EXPECT_EQ(control<Timer>("时钟3").period(), 0);
+    EXPECT_FALSE(control<Timer>("时钟3").running()) << "no longer following";
     const QPoint after = t3.pos();
     EXPECT_EQ(after, QPoint(416, 300));
     movePointer(-300, 0);
-    Pump(130);
+    Pump(1);
     EXPECT_EQ(t3.pos(), after) << "no longer following";
 }
 
@@ -126,12 +140,12 @@ TEST_F(TitleDragTest, TitlesFourAndFiveEachFollowFromWhereTheyWerePressed) {
     TransparentLabel& t5 = title("透明标签9");
     press(t4);
     movePointer(10, 5);
-    Pump(130);
+    EXPECT_TRUE(arrives(t4, QPoint(27, 323)));
     release();
     EXPECT_EQ(t4.pos(), QPoint(27, 323));
     press(t5);
     movePointer(-4, 6);
-    Pump(130);
+    EXPECT_TRUE(arrives(t5, QPoint(14, 364)));
     release();
     EXPECT_EQ(t5.pos(), QPoint(14, 364));
     EXPECT_EQ(t4.pos(), QPoint(27, 323)) << "title 4 stays";
@@ -143,7 +157,7 @@ TEST_F(TitleDragTest, ADraggedTitleWipesAStrokeAlongItsPath) {
     TransparentLabel& t1 = title("透明标签7");  // 17..254 x 200..247
     press(t1);
     movePointer(0, -60);  // up over the line: 140..187
-    Pump(130);
+    EXPECT_TRUE(arrives(t1, QPoint(17, 140)));
     release();
     ASSERT_EQ(t1.pos(), QPoint(17, 140));
     EXPECT_NE(previewPixel(100, 150), green) << "under the new place";
@@ -157,15 +171,17 @@ TEST(TimerTest, PeriodRules) {
     QObject::connect(&t, &Timer::tick, [&] { ++ticks; });
     t.setPeriod(-5);
     EXPECT_EQ(t.period(), 0);
+    EXPECT_FALSE(t.running());
     t.setPeriod(30);
-    QTest::qWait(20);
-    t.setPeriod(30);  // the same value does not restart it
-    QTest::qWait(20);
-    EXPECT_GE(ticks, 1);
+    EXPECT_TRUE(t.running());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 1; }, 10000));
+    // The same value does not restart it: the next tick comes no later than it would have.
+    const int due = t.remainingMs();
+    t.setPeriod(30);
+    EXPECT_TRUE(t.running());
+    EXPECT_LE(t.remainingMs(), due);
     t.setPeriod(0);
-    const int stopped = ticks;
-    QTest::qWait(60);
-    EXPECT_EQ(ticks, stopped);
+    EXPECT_FALSE(t.running()) << "no tick can come";
 }
 
 }  // namespace

@@ -236,9 +236,10 @@ TEST_F(TitleMenuTest, HandlesMoveTheSheetsCornersAndTitlesOnItFollow) {
     EXPECT_EQ(sheet()[0], (PointF{0, 0}));
     // Esc ends the adjusting and leaves the window open; the handles were never in the pixels.
     QTest::keyClick(handles, Qt::Key_Escape);
-    Pump(5);
+    // Removed once control is back in the event loop.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return preview().findChild<QWidget*>("sheetHandles") == nullptr; }, 10000));
     EXPECT_TRUE(window_->widget()->isVisible());
-    EXPECT_EQ(preview().findChild<QWidget*>("sheetHandles"), nullptr);
     EXPECT_EQ(rendered().pixels, grabbed().pixels);
 }
 
@@ -262,8 +263,8 @@ TEST_F(TitleMenuTest, WithoutASheetTheItemIsDisabledAndSaysWhy) {
     ASSERT_NE(handles, nullptr);
     // A press beside the sheet ends the adjusting as Enter would.
     QTest::mouseClick(handles, Qt::LeftButton, {}, QPoint(4, 4));
-    Pump(5);
-    EXPECT_EQ(preview().findChild<QWidget*>("sheetHandles"), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return preview().findChild<QWidget*>("sheetHandles") == nullptr; }, 10000));
     choose(1, "贴在纸上");
     EXPECT_TRUE(title(1).onSheet());
 }

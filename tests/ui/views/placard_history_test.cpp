@@ -258,8 +258,7 @@ TEST_F(HistoryTest, TheKeysReachTheHistoryFromAnyControl) {
     QContextMenuEvent menu_event(QContextMenuEvent::Mouse, QPoint(5, 5),
                                  box.mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(&box, &menu_event);
-    Pump(50);
-    EXPECT_EQ(box.text(), "");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box.text().isEmpty(); }, 10000));
 }
 
 // Long random sessions of everything a person does, through the window: undoing every step

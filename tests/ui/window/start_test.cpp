@@ -303,10 +303,10 @@ TEST_F(StartTest, RepaintsAndMinimisingKeepDrawings) {
     Canvas& canvas = preview();
     drawLine(0, 100, 287, 100, Colour(0x0000ff));
     window_->widget()->showMinimized();
-    Pump(20);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window_->widget()->isMinimized(); }, 10000));
     window_->widget()->showNormal();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window_->widget()->isMinimized(); }, 10000));
     canvas.repaint();
-    Pump(20);
     const QImage shown = canvas.grab().toImage();
     EXPECT_EQ(shown.pixel(50, 100) & 0xffffff, 0xff0000u);
     EXPECT_EQ(previewPixel(50, 100), ArgbFromColour(Colour(0x0000ff)));
