@@ -8,6 +8,7 @@
 #include "app/first_paint_exit.h"
 #include "app/toolkit_setup.h"
 #include "core/exit_routine.h"
+#include "core/io/whole_file.h"
 #include "render/font_mapping.h"
 #include "ui/controls/window.h"
 #include "ui/files/project_files.h"
@@ -68,6 +69,9 @@ int RunProgram(const char* file, const std::vector<std::string>& toolkit) {
 
     CreateProgramState();
     RegisterExitRoutine(ReleaseProgramState);
+    // A full-quality export being written when the window is stopped leaves no partial file (the
+    // recovery file, written whole, stays to be offered at the next start).
+    RemoveTemporaryFilesOnInterrupt();
     {
         std::unique_ptr<Window> window = ShowMainWindow(WindowPlace::kAsLastTime);
         // Gone before the window: a normal close removes this program's recovery file.

@@ -3,7 +3,8 @@
 #   tools/dev.sh run    install what building and running lack, build, start the program
 #   tools/dev.sh test   install what testing lacks too, build, run every test headless
 #   tools/dev.sh hardening   the tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
-#                            and a short run of every fuzz target (CI runs it after `test`)
+#                            the threaded code's tests under ThreadSanitizer, and a short run of
+#                            every fuzz target (CI runs it after `test`)
 # Works as root or as a user who may use sudo, on Debian 12.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -80,6 +81,10 @@ case "${1:-}" in
       -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
     cmake --build build-fuzz -j "$(nproc)"
     fuzz/run.sh build-fuzz "${FUZZ_SECONDS:-20}"
+    # The threaded code and its tests under ThreadSanitizer.
+    cmake -S . -B build-threads -DMAREVISK_THREADS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build build-threads -j "$(nproc)"
+    ctest --test-dir build-threads --output-on-failure -j "$(nproc)"
     cmake -S . -B build-asan -DMAREVISK_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
     cmake --build build-asan -j "$(nproc)"
     export QT_QPA_PLATFORM=offscreen

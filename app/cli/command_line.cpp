@@ -42,12 +42,6 @@ void OnToolkitMessage(QtMsgType type, const QMessageLogContext&, const QString& 
     if (type == QtFatalMsg) std::abort();
 }
 
-void OnInterrupt(int signal) {
-    RemoveTemporaryFiles();
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
-}
-
 // Progress on standard error, for a person watching: a bar that redraws itself, and the count at
 // the end. Scripts and logs get the errors alone.
 class Progress {
@@ -163,9 +157,7 @@ int RunRender(const std::vector<std::string>& args) {
     }
     if (command->help) return Print(stdout, RenderHelp()), 0;
     if (!FacesAreInstalled(command->request)) return 2;
-    std::signal(SIGINT, OnInterrupt);
-    std::signal(SIGTERM, OnInterrupt);
-    std::signal(SIGHUP, OnInterrupt);
+    RemoveTemporaryFilesOnInterrupt();
     std::signal(SIGPIPE, SIG_IGN);
     if (!command->batch.empty()) return RunBatchCommand(*command);
     QString why;

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <random>
 
@@ -25,7 +26,8 @@ Failure SystemError(int err) {
 // The temporary files being written now, for RemoveTemporaryFiles. A slot is claimed, filled,
 // then published; the handler only reads published slots.
 struct TemporarySlot {
-    std::atomic<int> state{0};  // 0 free, 1 being filled or cleared, 2 published
+    // 0 free, 1 being filled or cleared, 2 published, 3 being removed by the cleanup
+    std::atomic<int> state{0};
     char name[4096];
 };
 TemporarySlot g_temporaries[kTemporarySlots];
@@ -45,7 +47,10 @@ TemporarySlot* Remember(const std::string& temp) {
 
 void Forget(TemporarySlot* slot) {
     if (!slot) return;
-    slot->state.store(1);
+    // Waits out a cleanup that is reading the name, so that the slot is never filled again
+    // under it.
+    int published = 2;
+    while (!slot->state.compare_exchange_weak(published, 1)) published = 2;
     slot->state.store(0);
 }
 
@@ -171,8 +176,26 @@ int PlaceWithoutReplacing(Temporary& temp, const std::string& path) {
 }  // namespace
 
 void RemoveTemporaryFiles() {
-    for (TemporarySlot& slot : g_temporaries)
-        if (slot.state.load() == 2) ::unlink(slot.name);
+    for (TemporarySlot& slot : g_temporaries) {
+        int published = 2;
+        if (!slot.state.compare_exchange_strong(published, 3)) continue;
+        ::unlink(slot.name);
+        slot.state.store(2);
+    }
+}
+
+namespace {
+
+void OnInterrupt(int signal) {
+    RemoveTemporaryFiles();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+}  // namespace
+
+void RemoveTemporaryFilesOnInterrupt() {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, OnInterrupt);
 }
 
 std::string ReadWholeFile(const std::string& path, Failure* why) {

@@ -40,4 +40,8 @@ inline constexpr int kTemporarySlots = 64;
 // handler of an interrupt, so that stopping the program leaves no partial file behind.
 void RemoveTemporaryFiles();
 
+// Has SIGINT, SIGTERM and SIGHUP remove the temporary files before they end the program as they
+// would have: no partial file is left by Ctrl+C, a shutdown or a closed terminal.
+void RemoveTemporaryFilesOnInterrupt();
+
 }  // namespace marevisk
