@@ -15,7 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         __builtin_trap();  // a picture must always fit the preview
     marevisk::fuzz::CheckedSink checked;
     marevisk::ErrorCode error = marevisk::ErrorCode::kNone;
-    marevisk::DecodePicture(std::string_view(reinterpret_cast<const char*>(data), size), checked,
-                            error);
+    if (!marevisk::DecodePicture(std::string_view(reinterpret_cast<const char*>(data), size),
+                                 checked, error) &&
+        error == marevisk::ErrorCode::kNone)
+        __builtin_trap();  // a refused picture always says why
     return 0;
 }
