@@ -15,6 +15,7 @@
 #include "ui/files/recovery.h"
 #include "ui/views/placard_editor.h"
 #include "ui/window/main_window.h"
+#include "ui/window/program_application.h"
 #include "ui/window/program_state.h"
 
 namespace marevisk {
@@ -57,10 +58,10 @@ int RunProgram(const char* file, const std::vector<std::string>& toolkit) {
     argv.push_back(nullptr);
     argc = int(words.size());
     const QtMessageHandler previous = qInstallMessageHandler(OnToolkitMessage);
-    std::unique_ptr<QApplication> own;
+    std::unique_ptr<ProgramApplication> own;
     if (!QApplication::instance()) {
         StartReadingFontConfiguration();
-        own = std::make_unique<QApplication>(argc, argv.data());
+        own = std::make_unique<ProgramApplication>(argc, argv.data());
     }
     QuitAfterFirstPaintIfAsked();
     PrepareWindowPictures(MainWindowDefinition());

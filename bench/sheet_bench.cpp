@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <numeric>
 
 #include "codecs/image_sink.h"
@@ -46,7 +47,8 @@ const Image& BasePhoto() {
     static const Image photo = [] {
         ImageSink sink;
         ErrorCode error = ErrorCode::kNone;
-        DecodeJpeg(ReadWholeFile(MAREVISK_ASSETS_DIR "/base_photo.jpg"), sink, error);
+        if (!DecodeJpeg(ReadWholeFile(MAREVISK_ASSETS_DIR "/base_photo.jpg"), sink, error))
+            std::abort();  // the program's own photograph: nothing to measure without it
         return sink.image;
     }();
     return photo;

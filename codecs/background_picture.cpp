@@ -14,7 +14,7 @@ MadeBackground MakeBackgroundPicture(std::string bytes, int canvas_w, int canvas
 MadeBackground MakeBackgroundPicture(std::string bytes, FittedPicture fitted, std::string sharp,
                                      bool base_photo) {
     if (bytes.empty()) return {nullptr, ErrorCode::kEmpty};
-    if (!fitted.ok()) return {nullptr, fitted.error};
+    if (!fitted.ok()) return {nullptr, fitted.failure()};
     auto picture = std::make_shared<BackgroundPicture>();
     picture->bytes = std::make_shared<const std::string>(std::move(bytes));
     if (!sharp.empty()) picture->sharp = std::make_shared<const std::string>(std::move(sharp));

@@ -22,18 +22,18 @@ struct DibLayout {
     std::size_t pixel_offset = 0;  // after the header, masks and the stored colour table
     std::size_t stride = 0;        // bytes of one stored row
 };
-bool ReadDibLayout(Bytes dib, DibLayout& layout);
+[[nodiscard]] bool ReadDibLayout(Bytes dib, DibLayout& layout);
 
 // Decodes `data` into `sink`. Returns false and sets `error` when the data is refused:
 // kUnsupported for OS/2 Huffman (compression 3 below 16 bits) and other compressions we do not
 // decode, kCutOff when the data ends before any row, kDamaged when it contradicts itself.
 // Unless `strict`, a picture cut short delivers the rows that arrived (RLE: up to the last pixel
 // decoded). `depth`, when given, receives the bits per pixel of the picture.
-bool DecodeBmp(Bytes data, PictureSink& sink, ErrorCode& error, const BmpOptions& options = {},
-               int* depth = nullptr);
+[[nodiscard]] bool DecodeBmp(Bytes data, PictureSink& sink, ErrorCode& error,
+                             const BmpOptions& options = {}, int* depth = nullptr);
 
 // Same, for the DIB inside an icon: no file header, the height counts the AND mask too, and
 // 32-bit rows carry alpha.
-bool DecodeIconDib(Bytes dib, PictureSink& sink, ErrorCode& error);
+[[nodiscard]] bool DecodeIconDib(Bytes dib, PictureSink& sink, ErrorCode& error);
 
 }  // namespace marevisk

@@ -8,7 +8,7 @@ namespace marevisk {
 
 using Bytes = std::string_view;  // a view of picture data; never owned here
 
-inline bool HasBytes(Bytes b, std::size_t at, std::size_t n) {
+[[nodiscard]] inline bool HasBytes(Bytes b, std::size_t at, std::size_t n) {
     return at <= b.size() && n <= b.size() - at;
 }
 inline std::uint32_t U8(Bytes b, std::size_t at) {

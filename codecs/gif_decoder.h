@@ -9,6 +9,6 @@
 
 namespace marevisk {
 
-bool DecodeGif(Bytes data, PictureSink& sink, ErrorCode& error);
+[[nodiscard]] bool DecodeGif(Bytes data, PictureSink& sink, ErrorCode& error);
 
 }  // namespace marevisk

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "codecs/heif_library.h"
+#include "core/memory/memory_budget.h"
 
 namespace marevisk {
 namespace {
@@ -57,7 +58,8 @@ bool DecodeHeif(Bytes data, PictureSink& sink, ErrorCode& error) {
     const long long coded = (long long)std::max(coded_w, w) * std::max(coded_h, h);
     const long long sample = heif->image_handle_get_luma_bits_per_pixel(handle.get()) > 8 ? 2 : 1;
     const long long planes = heif->image_handle_has_alpha_channel(handle.get()) ? 4 : 3;
-    if (coded * (planes * sample + 8) > kHeifMemoryLimit)
+    if (!FitsMemoryBudget(std::uint64_t(coded) * std::uint64_t(planes * sample + 8),
+                          std::uint64_t(kHeifMemoryLimit)))
         return error = ErrorCode::kTooMuchMemory, false;
     if (!sink.declare(w, h, Orientation{})) return error = ErrorCode::kTooLarge, false;
 
@@ -94,6 +96,8 @@ bool DecodeHeif(Bytes data, PictureSink& sink, ErrorCode& error) {
             line[std::size_t(x)] = MakeArgb(r, g, b, a);
         }
         sink.row(y, line.data());
+        // The picture is made by now; what is left to spare is laying its rows on.
+        if (sink.stopped()) return error = ErrorCode::kCancelled, false;
     }
     return true;
 }

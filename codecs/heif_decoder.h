@@ -16,10 +16,13 @@ namespace marevisk {
 inline constexpr long long kHeifMemoryLimit = 768LL * 1024 * 1024;
 
 // Delivers every row top to bottom, straight alpha, 8 bits a channel (deeper samples reduced).
-// Refused, with `error` set: a side over kMaxPictureSide (kTooLarge), over kHeifMemoryLimit
-// (kTooMuchMemory), a coding libheif has no decoder for, or no usable libheif installed
-// (kUnsupported), data that ends inside the boxes libheif needs (kCutOff), anything else libheif
-// rejects (kDamaged). libheif decodes whole pictures, so a damaged one shows nothing.
-bool DecodeHeif(Bytes data, PictureSink& sink, ErrorCode& error);
+// Refused, with `error` set: a side over kMaxPictureSide (kTooLarge), over kHeifMemoryLimit or the
+// memory budget (kTooMuchMemory), a coding libheif has no decoder for, or no usable libheif
+// installed (kUnsupported), data that ends inside the boxes libheif needs (kCutOff), anything
+// else libheif rejects (kDamaged). libheif decodes whole pictures, so a damaged one shows nothing.
+// The sink is asked to stop only once the picture is made, between the rows it is given: Debian
+// 12's libheif (1.15) has no way to stop a decode once begun (no cancel hook in
+// heif_decoding_options, which only reports progress of grid tiles).
+[[nodiscard]] bool DecodeHeif(Bytes data, PictureSink& sink, ErrorCode& error);
 
 }  // namespace marevisk

@@ -61,7 +61,8 @@ bool DecodeDibWithMask(Bytes dib, Image& out, ErrorCode& error) {
     if (!DecodeIconDib(dib, colours, error)) return false;
     out = std::move(colours.image);
     DibLayout layout;
-    ReadDibLayout(dib, layout);
+    // The decode above read the same layout; without it there is no mask to apply.
+    if (!ReadDibLayout(dib, layout)) return true;
     bool has_alpha = false;
     if (layout.bpp == 32)
         for (Argb p : out.pixels) has_alpha = has_alpha || AlphaOf(p) != 0;

@@ -13,6 +13,6 @@ namespace marevisk {
 inline constexpr int kMaxIconSide =
     1024;  // entries claim at most 256; anything past this is forged
 
-bool DecodeIcon(Bytes data, PictureSink& sink, ErrorCode& error);
+[[nodiscard]] bool DecodeIcon(Bytes data, PictureSink& sink, ErrorCode& error);
 
 }  // namespace marevisk

@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+#include "core/memory/memory_budget.h"
+
 namespace marevisk {
 namespace {
 
@@ -32,14 +34,6 @@ void OnMessage(j_common_ptr cinfo, int level) {
 
 void OnOutput(j_common_ptr) {}
 
-void OnProgress(j_common_ptr cinfo) {
-    auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
-    if (d->input_scan_number > kJpegMaxScans) {
-        reinterpret_cast<ErrorManager*>(cinfo->err)->too_many_scans = true;
-        OnError(cinfo);
-    }
-}
-
 // Work the decoder shares with the code that outlives a longjmp.
 struct Job {
     jpeg_decompress_struct cinfo;
@@ -47,9 +41,28 @@ struct Job {
     jpeg_progress_mgr progress;
     std::vector<JSAMPLE>* raw;  // one output row as libjpeg writes it
     std::vector<Argb>* line;    // the same row as pixels
+    PictureSink* sink;
     long rows_done;
     bool declared;
+    bool reading_scans;  // inside jpeg_start_decompress, before any row
+    bool cancelled;
 };
+
+// libjpeg calls this before each row it reads, and while jpeg_start_decompress takes in a
+// progressive picture's scans, before each call of its consume_input: between coefficient rows,
+// the only place a stop can be seen before the whole picture has been read.
+void OnProgress(j_common_ptr cinfo) {
+    auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+    if (d->input_scan_number > kJpegMaxScans) {
+        reinterpret_cast<ErrorManager*>(cinfo->err)->too_many_scans = true;
+        OnError(cinfo);
+    }
+    auto* job = static_cast<Job*>(cinfo->client_data);
+    if (job->reading_scans && job->sink->stopped()) {
+        job->cancelled = true;
+        OnError(cinfo);
+    }
+}
 
 // Why libjpeg stopped, for a picture of which no row was decoded.
 ErrorCode Reason(const Job& job);
@@ -70,11 +83,12 @@ bool Run(Job& job, Bytes data, PictureSink& sink, ErrorCode& error) {
     jpeg_decompress_struct& cinfo = job.cinfo;
     if (setjmp(job.err.jump)) {
         jpeg_destroy_decompress(&cinfo);
+        if (job.cancelled) return error = ErrorCode::kCancelled, false;
         if (job.rows_done == 0) error = Reason(job);
         return job.rows_done > 0;  // a picture cut short shows what decoded
     }
     jpeg_create_decompress(&cinfo);
-    cinfo.mem->max_memory_to_use = kJpegMemoryLimit;
+    cinfo.mem->max_memory_to_use = long(std::min<std::uint64_t>(kJpegMemoryLimit, MemoryBudget()));
     cinfo.progress = &job.progress;
     jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(data.data()),
                  static_cast<unsigned long>(data.size()));
@@ -99,7 +113,7 @@ bool Run(Job& job, Bytes data, PictureSink& sink, ErrorCode& error) {
         for (int i = 0; i < cinfo.num_components; ++i)
             bytes += (unsigned long long)cinfo.comp_info[i].width_in_blocks *
                      cinfo.comp_info[i].height_in_blocks * 128u;
-        if (bytes > (unsigned long long)kJpegMemoryLimit) {
+        if (!FitsMemoryBudget(bytes, std::uint64_t(kJpegMemoryLimit))) {
             error = ErrorCode::kTooMuchMemory;
             jpeg_destroy_decompress(&cinfo);
             return false;
@@ -136,7 +150,9 @@ bool Run(Job& job, Bytes data, PictureSink& sink, ErrorCode& error) {
         k = 8;
     cinfo.scale_num = k;
     cinfo.scale_denom = 8;
+    job.reading_scans = true;
     jpeg_start_decompress(&cinfo);
+    job.reading_scans = false;
     const int w = int(cinfo.output_width), h = int(cinfo.output_height);
     sink.begin(w, h);
     if (cmyk) job.raw->resize(std::size_t(w) * 4);
@@ -224,6 +240,8 @@ bool DecodeJpeg(Bytes data, PictureSink& sink, ErrorCode& error) {
     job->err.base.emit_message = OnMessage;
     job->err.base.output_message = OnOutput;
     job->progress.progress_monitor = OnProgress;
+    job->cinfo.client_data = job.get();
+    job->sink = &sink;
     return Run(*job, data, sink, error);
 }
 

@@ -9,6 +9,6 @@
 
 namespace marevisk {
 
-bool DecodePcx(Bytes data, PictureSink& sink, ErrorCode& error);
+[[nodiscard]] bool DecodePcx(Bytes data, PictureSink& sink, ErrorCode& error);
 
 }  // namespace marevisk

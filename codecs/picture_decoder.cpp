@@ -12,6 +12,7 @@
 #include "codecs/picture_sink.h"
 #include "codecs/png_decoder.h"
 #include "codecs/webp_decoder.h"
+#include "core/memory/memory_budget.h"
 #include "core/pixels/area_scaler.h"
 #include "core/pixels/fit_rule.h"
 
@@ -94,8 +95,13 @@ FittedPicture DecodeFitted(Bytes data, int canvas_w, int canvas_h, Argb backgrou
     if (format == PictureFormat::None) return refused.error = ErrorCode::kNotAPicture, refused;
     FitSink sink(canvas_w, canvas_h);
     ErrorCode error = ErrorCode::kNone;
-    if (!Decode(format, data, sink, error) || !sink.anyRows())
-        return refused.error = error == ErrorCode::kNone ? ErrorCode::kDamaged : error, refused;
+    if (!Decode(format, data, sink, error) || !sink.anyRows()) {
+        const Failure failure =
+            WithRefusedMemory(error == ErrorCode::kNone ? ErrorCode::kDamaged : error);
+        refused.error = failure.code;
+        refused.needed = failure.needed, refused.allowed = failure.allowed;
+        return refused;
+    }
     return sink.finish(background);
 }
 

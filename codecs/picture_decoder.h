@@ -11,8 +11,14 @@ namespace marevisk {
 struct FittedPicture {
     Image image;  // at its drawn size, opaque (transparent parts over `background`)
     Rect place;   // where it lies on the canvas
-    ErrorCode error = ErrorCode::kNone;  // why it was refused
+    ErrorCode error = ErrorCode::kNone;     // why it was refused
+    std::uint64_t needed = 0, allowed = 0;  // with kTooMuchMemory: the refused block and the limit
     bool ok() const { return error == ErrorCode::kNone; }
+    Failure failure() const {
+        Failure f(error);
+        f.needed = needed, f.allowed = allowed;
+        return f;
+    }
 };
 
 FittedPicture DecodeFitted(Bytes data, int canvas_w, int canvas_h, Argb background);

@@ -27,14 +27,15 @@ class PictureSink {
     // the picture ends early, so it counts only once row has been called.
     virtual Argb* rowTarget(int /*y*/) { return nullptr; }
     // Asked after each row: true makes the decoder stop there and fail with kCancelled (the work
-    // the rows are for was cancelled), rather than decode the rest for nothing. Decoders that
-    // make the whole picture before the first row (WebP, HEIF, progressive JPEG's scans) can only
-    // stop once it is made.
+    // the rows are for was cancelled), rather than decode the rest for nothing. WebP is also
+    // asked between the pieces of data it decodes, and progressive JPEG between coefficient rows
+    // while its scans are read, before any row. HEIF is asked only between its rows: libheif
+    // (1.15, Debian 12's) makes the whole picture in one call with no way to stop it.
     virtual bool stopped() const { return false; }
 };
 
 // Checks a declared size against the limits; sets `error` when refused.
-inline bool SizeAllowed(long long w, long long h, ErrorCode& error) {
+[[nodiscard]] inline bool SizeAllowed(long long w, long long h, ErrorCode& error) {
     if (w <= 0 || h <= 0) return error = ErrorCode::kDamaged, false;
     if (w > kMaxPictureSide || h > kMaxPictureSide) return error = ErrorCode::kTooLarge, false;
     return true;

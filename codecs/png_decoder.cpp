@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "core/memory/memory_budget.h"
+
 namespace marevisk {
 namespace {
 
@@ -77,7 +79,8 @@ bool Run(Job& job, png_structp png, png_infop info, PictureSink& sink, ErrorCode
 
     job.width = int(w), job.height = int(h);
     job.interlaced = passes > 1;
-    if (job.interlaced && (long long)w * (long long)h * 4 > kPngMemoryLimit)
+    if (job.interlaced &&
+        !FitsMemoryBudget(std::uint64_t(w) * h * 4, std::uint64_t(kPngMemoryLimit)))
         return error = ErrorCode::kTooMuchMemory, false;
     if (!sink.declare(job.width, job.height, Orientation{}))
         return error = ErrorCode::kTooLarge, false;

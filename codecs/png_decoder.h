@@ -15,8 +15,9 @@ inline constexpr long long kPngMemoryLimit = 256LL * 1024 * 1024;
 // Delivers rows top to bottom as they decode. A picture that ends early (cut off, or damaged
 // past some row) delivers the rows that decoded and returns true; an interlaced one delivers the
 // rows its completed passes filled. Refused, with `error` set: a side over kMaxPictureSide or 0
-// (kTooLarge / kDamaged), an interlaced picture over kPngMemoryLimit (kTooMuchMemory), damaged
-// headers or data before the first row (kDamaged), data ending before the first row (kCutOff).
-bool DecodePng(Bytes data, PictureSink& sink, ErrorCode& error);
+// (kTooLarge / kDamaged), an interlaced picture over kPngMemoryLimit or the memory budget
+// (kTooMuchMemory), damaged headers or data before the first row (kDamaged), data ending before the
+// first row (kCutOff).
+[[nodiscard]] bool DecodePng(Bytes data, PictureSink& sink, ErrorCode& error);
 
 }  // namespace marevisk

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 
 namespace marevisk {
 namespace {
@@ -10,16 +9,11 @@ namespace {
 void (*g_routine)() = nullptr;
 bool g_ran = false;
 
-void OutOfMemory() {
-    FailFatally("out of memory");
-}
-
 }  // namespace
 
 void RegisterExitRoutine(void (*routine)()) {
     g_routine = routine;
     g_ran = false;
-    std::set_new_handler(OutOfMemory);
 }
 
 void RunExitRoutine() {

@@ -1,10 +1,13 @@
 // Writes the seed corpora for the fuzz targets: `make_seeds DIR` fills DIR/picture and
-// DIR/bitmap with small valid files of every kind, and DIR/project with projects and their
-// placard.json.
+// DIR/bitmap with small valid files of every kind, DIR/project with projects and their
+// placard.json, and DIR/placard with runs of edits for placard_render_fuzzer.
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/document/form.h"
 #include "core/document/placard_edits.h"
@@ -80,6 +83,113 @@ Placard Over(Placard p, std::string bytes, bool base_photo) {
     picture->place = {0, 40, kCanvasWidth, 336};
     p.picture = std::move(picture);
     return p;
+}
+
+// An input for placard_render_fuzzer, written in the order it reads one. FuzzedDataProvider takes
+// numbers from the end of the input (the first taken is the last byte, most significant byte
+// first) and strings from the front, each ended by a backslash and another character.
+class EditRun {
+  public:
+    // Edits and pictures by the numbers the fuzzer picks them by.
+    enum Edit { kText = 0, kColour = 1, kFont = 2, kOnSheet = 8, kVertical = 10, kStroke = 14 };
+    enum Picture { kBasePhoto = 0, kSheetPhoto = 2 };
+
+    // The second view (0 full quality, 1 a scale, 2 an exact size), the canvas in the palette's
+    // colour, the background, and whether the titles start as the command line sets them.
+    EditRun(int view, int scale, Picture picture, bool command_line) {
+        number(std::uint64_t(view), 2);
+        number(std::uint64_t(scale), 6);
+        number(299, 1199), number(499, 1199);  // the exact size: 300 x 500
+        flag(true);
+        number(std::uint64_t(picture) + 2, 6);
+        flag(command_line);
+    }
+    EditRun& text(int k, const std::string& s) {
+        edit(k, kText);
+        number(1, 4);  // the text from the input
+        for (char c : s) front_ += c == '\\' ? std::string("\\\\") : std::string(1, c);
+        front_ += "\\;";
+        return *this;
+    }
+    EditRun& colour(int k, std::uint32_t bgr) {
+        edit(k, kColour);
+        number(bgr, 0xffffffffu);
+        return *this;
+    }
+    // One of the form's faces (0 "Comic Sans MS", 1 "微软雅黑", 2 "宋体") at `points`, bold.
+    EditRun& font(int k, int form_face, int points) {
+        edit(k, kFont);
+        flag(true);  // as the font dialog gives it
+        number(1, 2), number(std::uint64_t(form_face), 5);
+        number(std::uint64_t(points - 1), 999);
+        flag(true), flag(false), flag(false), flag(false);
+        return *this;
+    }
+    EditRun& switched(int k, Edit edit_, bool on) {
+        edit(k, edit_);
+        flag(on);
+        return *this;
+    }
+    // A glow stroke of the window's width through `points` on the canvas.
+    EditRun& stroke(const std::vector<StrokePoint>& points) {
+        edit(1, kStroke);
+        flag(true);
+        coordinate(points[0].x), coordinate(points[0].y);
+        number(points.size() - 2, 39);
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            flag(false);
+            coordinate(points[i].x), coordinate(points[i].y);
+        }
+        return *this;
+    }
+    std::string bytes() const { return front_ + std::string(back_.rbegin(), back_.rend()); }
+
+  private:
+    // `offset` above the least of a range `range` wide: as many bytes as the range needs.
+    void number(std::uint64_t offset, std::uint64_t range) {
+        int n = 0;
+        while (n < 8 && (range >> (8 * n)) > 0) ++n;
+        for (int i = n - 1; i >= 0; --i) back_ += char((offset >> (8 * i)) & 0xff);
+    }
+    void flag(bool on) { number(on ? 1 : 0, 255); }
+    void edit(int k, Edit e) { number(std::uint64_t(k - 1), 4), number(std::uint64_t(e), 17); }
+    void coordinate(int v) { flag(true), number(std::uint64_t(v + 20), 460); }
+
+    std::string front_, back_;
+};
+
+// The tests' usual placards, as runs of edits.
+void PutEditRuns(const std::filesystem::path& dir) {
+    using R = EditRun;
+    // The form's three titles, as the command line writes them.
+    Put(dir, "form_titles.bin",
+        R(0, 0, R::kBasePhoto, true)
+            .text(1, "举牌")
+            .text(2, "Hello 你好")
+            .text(3, "自定义标题3")
+            .colour(1, 0x0000ff)
+            .font(2, 1, 20)
+            .bytes());
+    // A title on the base photograph's sheet, fitted and lit.
+    Put(dir, "on_sheet.bin",
+        R(1, 5, R::kBasePhoto, true)
+            .text(1, "生日快乐")
+            .switched(1, R::kOnSheet, true)
+            .text(2, "Happy birthday")
+            .bytes());
+    // A title written in a column, off the sheet and on one found in the picture.
+    Put(dir, "vertical.bin",
+        R(2, 0, R::kSheetPhoto, true)
+            .text(1, "竖排标题，ABC")
+            .switched(1, R::kVertical, true)
+            .text(2, "纸上竖排")
+            .switched(2, R::kVertical, true)
+            .switched(2, R::kOnSheet, true)
+            .font(2, 2, 24)
+            .bytes());
+    // A glow stroke over the form's placeholders.
+    Put(dir, "stroke.bin",
+        R(1, 2, R::kBasePhoto, false).stroke({{30, 40}, {60, 50}, {90, 40}, {120, 80}}).bytes());
 }
 
 }  // namespace
@@ -161,5 +271,6 @@ int main(int argc, char** argv) {
     Put(projects, "base_photo.project", WriteProject(Over(FormTitles(), png, true), "", ""));
     Put(projects, "form.json", PlacardJsonText(FormTitles(), ""));
     Put(projects, "picture.json", PlacardJsonText(Over(Drawn(), png, false), "background.png"));
+    PutEditRuns(root / "placard");
     return 0;
 }

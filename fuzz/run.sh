@@ -56,4 +56,7 @@ printf -- '--sheet\x000,0,10,0,10,10,0,10\x00--effect\x001=shadow\x00-o\x00x.jpg
   > "$work/seeds/arguments/sheet.bin"
 run batch_table_fuzzer "$work/seeds/table" || status=1
 run render_arguments_fuzzer "$work/seeds/arguments" || status=1
+# Runs of the placard's edits (seeds: the tests' usual placards), exported as the command line
+# exports them. The toolkit's fonts and the CJK faces it maps in take more memory than a codec.
+run placard_render_fuzzer "$work/seeds/placard" -rss_limit_mb=1024 || status=1
 exit $status

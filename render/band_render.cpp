@@ -7,6 +7,7 @@
 #include "codecs/picture_decoder.h"
 #include "codecs/picture_format.h"
 #include "codecs/picture_sink.h"
+#include "core/memory/memory_budget.h"
 #include "render/band_buffers.h"
 #include "render/picture_at_size.h"
 
@@ -125,6 +126,10 @@ class Bands {
         const int rows =
             view_.unit() ? view_.height - top_ : BandEnd(top_, view_.height, cuts_) - top_;
         const std::size_t size = std::size_t(view_.width) * std::size_t(rows);
+        if (!FitsMemoryBudget(size * sizeof(Argb))) {
+            failure_ = WithRefusedMemory(ErrorCode::kTooMuchMemory);
+            return;
+        }
         // A buffer given back after a tall band is not used for short ones; either way a buffer
         // not used here goes where the next band anywhere can take it.
         if (band_.pixels.capacity() > 2 * size || band_.pixels.capacity() < size) {
@@ -249,16 +254,13 @@ NeededPicture DecodeNeededPicture(const RenderView& view, const CanvasBackground
         return out;
     }
     int w = 0, h = 0;
-    if (!PictureSize(background.source, w, h)) {
-        // Not readable as a picture: the decoder says why.
-        Image probe(1, 1);
-        out.failure =
-            DecodeInto(background.source, probe, {0, 0, 1, 1}, background.colour, progress);
-        if (!out.failure.failed()) out.failure = ErrorCode::kDamaged;
-        return out;
-    }
+    if (out.failure = PictureSize(background.source, w, h); out.failure.failed()) return out;
     const int nw = std::max(1, std::min(target.width, w)),
               nh = std::max(1, std::min(target.height, h));
+    if (!FitsMemoryBudget(std::uint64_t(nw) * std::uint64_t(nh) * sizeof(Argb))) {
+        out.failure = WithRefusedMemory(ErrorCode::kTooMuchMemory);
+        return out;
+    }
     auto image = std::make_shared<Image>(nw, nh, background.colour);
     out.failure =
         DecodeInto(background.source, *image, {0, 0, nw, nh}, background.colour, progress);
@@ -292,7 +294,7 @@ Failure RenderBands(const RenderView& view, const CanvasBackground& background,
         if (progress && progress->cancelled()) return ErrorCode::kCancelled;
         if (sink.unplaceable()) return ErrorCode::kUnsupported;
         if (!decoded || !sink.anyRows())
-            return error == ErrorCode::kNone ? ErrorCode::kDamaged : error;
+            return error == ErrorCode::kNone ? ErrorCode::kDamaged : WithRefusedMemory(error);
     }
     bands.finish();
     return bands.failure();

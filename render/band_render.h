@@ -45,7 +45,7 @@ NeededPicture DecodeNeededPicture(const RenderView& view, const CanvasBackground
 // Whether the picture can be decoded straight into the bands as they are rendered, without
 // ever holding it whole: a JPEG stored upright whose own size is exactly the size of its place
 // at `view`. Reads the picture's header only.
-bool StreamsIntoBands(const RenderView& view, const CanvasBackground& background);
+[[nodiscard]] bool StreamsIntoBands(const RenderView& view, const CanvasBackground& background);
 
 // The pixels PaintBackground and ReplayRecord give, handed to `take` band by band as `cuts`
 // says, top first (at the canvas's own scale, one band: the whole output). The picture comes

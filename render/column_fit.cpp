@@ -133,7 +133,6 @@ class ColumnFitter {
 
     // Lays every title out at size `p` of the largest; the block's width.
     double layAll(int p) {
-        double width = 0, previous = -1;
         for (std::size_t t = 0; t < given_.size(); ++t) {
             Laid& l = laid_[t];
             l.font = given_[t].font;

@@ -16,6 +16,13 @@ class Words {
 
 }  // namespace
 
+QString MemoryAmountWords(std::uint64_t bytes) {
+    constexpr std::uint64_t kMiB = 1ull << 20, kGiB = 1ull << 30;
+    // Whole megabytes up to a few gigabytes; beyond, gigabytes with one decimal.
+    if (bytes < 10 * kGiB) return Words::tr("%L1 MB").arg((bytes + kMiB - 1) / kMiB);
+    return Words::tr("%L1 GB").arg(double(bytes) / double(kGiB), 0, 'f', 1);
+}
+
 QString ErrorWords(const Failure& failure) {
     switch (failure.code) {
         case ErrorCode::kNone:
@@ -38,6 +45,9 @@ QString ErrorWords(const Failure& failure) {
         case ErrorCode::kTooLarge:
             return Words::tr("图片尺寸过大（每边最多 16384 像素）");
         case ErrorCode::kTooMuchMemory:
+            if (failure.needed > 0)
+                return Words::tr("需要 %1 内存，超过了允许的 %2")
+                    .arg(MemoryAmountWords(failure.needed), MemoryAmountWords(failure.allowed));
             return Words::tr("解码这张图片需要的内存过多");
         case ErrorCode::kSystem:
             return QString::fromLocal8Bit(std::strerror(failure.system_error));

@@ -1,6 +1,7 @@
 // The one place where the plain code's failure codes become sentences a person reads.
 #pragma once
 #include <QString>
+#include <cstdint>
 
 #include "core/io/failure.h"
 #include "core/project/project_problem.h"
@@ -9,8 +10,12 @@ namespace marevisk {
 
 struct OpenedProject;
 
-// A sentence (translatable) saying what went wrong; the system's own text for kSystem.
+// A sentence (translatable) saying what went wrong; the system's own text for kSystem. A refused
+// block of memory names its size and the limit.
 QString ErrorWords(const Failure& failure);
+
+// An amount of memory as people read it: "512 MB", "12.5 GB" (powers of 1024).
+QString MemoryAmountWords(std::uint64_t bytes);
 
 // A sentence (translatable) saying why a project file was not read.
 QString ProjectWords(ProjectProblem problem);

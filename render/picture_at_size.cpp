@@ -7,6 +7,7 @@
 
 #include "codecs/picture_decoder.h"
 #include "codecs/picture_sink.h"
+#include "core/memory/memory_budget.h"
 #include "core/pixels/area_scaler.h"
 
 namespace marevisk {
@@ -128,13 +129,15 @@ void PlaceRow(Argb* out_row, int out_width, int x, const Argb* px, int width, Ar
         dst[i] = px[i].value >= 0xff000000u ? px[i] : Over(px[i], background);
 }
 
-bool PictureSize(Bytes data, int& width, int& height) {
+Failure PictureSize(Bytes data, int& width, int& height) {
     SizeProbe probe;
     ErrorCode error = ErrorCode::kNone;
-    // The probe stops the decode once it has the size: the decode's own result says nothing.
+    // The probe stops the decode once it has the size: then the decode's result says nothing.
     static_cast<void>(DecodePicture(data, probe, error));
     width = probe.width, height = probe.height;
-    return width > 0 && height > 0;
+    if (width > 0 && height > 0) return {};
+    width = height = 0;
+    return error == ErrorCode::kNone ? ErrorCode::kDamaged : error;
 }
 
 Failure DecodeInto(Bytes data, Image& out, const Rect& target, Argb background,
@@ -144,7 +147,8 @@ Failure DecodeInto(Bytes data, Image& out, const Rect& target, Argb background,
     ErrorCode error = ErrorCode::kNone;
     const bool decoded = DecodePicture(data, sink, error);
     if (progress && progress->cancelled()) return ErrorCode::kCancelled;
-    if (!decoded || !sink.anyRows()) return error == ErrorCode::kNone ? ErrorCode::kDamaged : error;
+    if (!decoded || !sink.anyRows())
+        return error == ErrorCode::kNone ? ErrorCode::kDamaged : WithRefusedMemory(error);
     sink.finish();
     return {};
 }

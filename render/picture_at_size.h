@@ -9,8 +9,9 @@
 
 namespace marevisk {
 
-// The upright size of the picture in `data`, from its header only. False when it is no picture.
-bool PictureSize(Bytes data, int& width, int& height);
+// The upright size of the picture in `data`, from its header only. When it cannot be read, why,
+// as its decoder says (kNotAPicture, kDamaged, kTooLarge, ...), with both sides 0.
+[[nodiscard]] Failure PictureSize(Bytes data, int& width, int& height);
 
 // Lays one decoded row of `width` pixels onto an output row of `out_width` pixels with its first
 // pixel at column `x`, clipped; transparent parts over `background`. The rows of a picture drawn

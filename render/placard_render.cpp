@@ -123,7 +123,8 @@ Rect DrawnExtent(const Placard& p) {
 RenderView FullQualityView(const Placard& p) {
     const double k = kScaleWithoutPicture;
     int w = 0, h = 0;
-    if (!p.picture || p.picture->place.empty() || !PictureSize(*p.picture->bytes, w, h))
+    // A picture whose size cannot be read is drawn as the canvas shows it.
+    if (!p.picture || p.picture->place.empty() || PictureSize(*p.picture->bytes, w, h).failed())
         return {0, 0, k, k, int(p.canvas_width * k), int(p.canvas_height * k)};
     const Rect& place = p.picture->place;
     // What is drawn beside the picture (a title in the band beside a landscape photo) is kept.
@@ -135,7 +136,9 @@ RenderView FullQualityView(const Placard& p) {
         return view;
     };
     if (w <= place.width && h <= place.height) return over(k, k);
-    if (p.picture->sharp) PictureSize(*p.picture->sharp, w, h);
+    // The sharper picture's pixels when its size can be read; else the picture's own.
+    if (int sw = 0, sh = 0; p.picture->sharp && !PictureSize(*p.picture->sharp, sw, sh).failed())
+        w = sw, h = sh;
     // The picture's edges land on whole output pixels w and h apart: its own pixels exactly.
     return over(double(w) / place.width, double(h) / place.height);
 }

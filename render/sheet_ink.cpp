@@ -62,7 +62,8 @@ std::shared_ptr<const SheetInk> Analyse(const Source& p, double scale) {
     const Rect& place = picture.place;
     int own_w = 0, own_h = 0;
     double photo_per_canvas = 1;
-    if (PictureSize(Bytes(picture.source()), own_w, own_h) && place.width > 0)
+    // Unreadable, it is analysed at the canvas's scale.
+    if (!PictureSize(Bytes(picture.source()), own_w, own_h).failed() && place.width > 0)
         photo_per_canvas = double(own_w) / place.width;
     // Finer than the photograph's own pixels shows nothing more of the paper's edges; and the
     // sheet is analysed at most 2048 pixels across, which keeps an export of a photo of many

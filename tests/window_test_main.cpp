@@ -10,6 +10,7 @@
 #include "app/toolkit_setup.h"
 #include "tests/qt_warnings.h"
 #include "ui/controls/window.h"
+#include "ui/window/program_application.h"
 
 namespace marevisk::testing {
 namespace {
@@ -70,7 +71,7 @@ int main(int argc, char** argv) {
     ::testing::UnitTest::GetInstance()->listeners().Append(
         new marevisk::testing::ForgetExpectedWarnings);
     marevisk::testing::g_print = qInstallMessageHandler(marevisk::testing::OnToolkitMessage);
-    QApplication app(argc, argv);
+    marevisk::ProgramApplication app(argc, argv);
     marevisk::PrepareToolkit();
     marevisk::UseGuiFontInEveryWidget();
     return RUN_ALL_TESTS();

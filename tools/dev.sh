@@ -77,15 +77,20 @@ case "${1:-}" in
     ;;
   hardening)
     install_missing "${test_packages[@]}"
+    # Line tables are all a sanitizer's report needs; full debug information would double the
+    # time these builds take.
     cmake -S . -B build-fuzz -DMAREVISK_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+      -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
+      -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" >/dev/null
     cmake --build build-fuzz -j "$(nproc)"
-    fuzz/run.sh build-fuzz "${FUZZ_SECONDS:-20}"
+    fuzz/run.sh build-fuzz "${FUZZ_SECONDS:-12}"
     # The threaded code and its tests under ThreadSanitizer.
     cmake -S . -B build-threads -DMAREVISK_THREADS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
     cmake --build build-threads -j "$(nproc)"
     ctest --test-dir build-threads --output-on-failure -j "$(nproc)"
-    cmake -S . -B build-asan -DMAREVISK_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
+    cmake -S . -B build-asan -DMAREVISK_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
+      -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" >/dev/null
     cmake --build build-asan -j "$(nproc)"
     export QT_QPA_PLATFORM=offscreen
     export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -203,107 +203,6 @@
         <translation>%1; a size is placard, full or WxH (1 to 16384 pixels a side, such as 1200x1600)</translation>
     </message>
     <message>
-        <source>用法：marevisk render [选项] -o 输出文件
-      marevisk render --project 工程.marevisk [选项] -o 输出文件
-      marevisk render --batch 表格.csv [选项] --out-dir 文件夹
-
-  -o 文件               输出文件；格式由扩展名决定（.png、.jpg/.jpeg、.bmp），
-                        “-” 把 PNG 写到标准输出
-  --project 文件        从窗口保存的工程（.marevisk）开始：其他选项只改变
-                        它们给出的部分，其余保持工程中的样子
-  --background 文件     背景图片（程序能读的任何图片；默认为工程中的图片，
-                        没有工程时为自带照片）
-  --title N=文字        第 N 个标题（1 到 5）的文字；未给出的标题不画
-                        （有工程时保持工程中的）
-  --colour N=颜色       #RRGGBB，或调色板中的颜色名：black、white、red、green、
-                        blue、yellow、cyan、magenta、orange、purple、pink、brown、
-                        darkred、darkgreen、darkblue、grey，或它们的中文名（红色……）
-  --font N=&quot;字体,字号[,bold][,italic][,underline][,strikeout]&quot;
-                        字体须已安装；没有安装时列出最接近的已安装字体
-  --at N=X,Y            标题左上角在画板上的位置（像素，-1000000 到 1000000；
-                        默认为窗口中的位置）
-  --on-sheet N[=0]      把第 N 个标题贴在纸上（=0：从纸上取下）；贴在纸上的标题
-                        适应纸面：与其他贴在纸上的标题一起放到最大并排在纸上；
-                        图片上找不到纸时须用 --sheet 给出，否则无法制作
-  --no-fit N            第 N 个标题在纸上保持自己的字号和位置
-  --vertical N[=0]      第 N 个标题竖排：自上而下成列，列从右到左
-  --flat-ink N          第 N 个标题在纸上用平涂的颜色，不随纸面光影，
-                        也不让拿纸的手指挡在字的前面
-  --effect N=效果       outline、shadow、emboss 或 none（默认）
-  --sheet X1,Y1,…,X4,Y4 纸面的四个角（左上、右上、右下、左下；默认自动寻找）
-  --size 尺寸           placard（222×389）、full（图片原有清晰度，默认）或 宽x高
-                        （每边 1 到 16384 像素，如 1200x1600）
-  --quality Q           JPEG 质量，1 到 100（默认 92）
-
-批量：
-  --batch 表格.csv      每行一张图；第一行是列名：out、title1…title5，
-                        以及 colour2、font1、at3、on-sheet1、fit1、vertical2、
-                        flat-ink1、effect4、background、
-                        project……；命令行上的选项是每一行的默认值，
-                        project 列让这一行从该工程开始
-  --out-dir 文件夹      输出文件所在的文件夹
-  --overwrite           替换已有的文件（默认不替换）
-  --jobs N              同时渲染的数量，1 到 64（默认每个处理器核心一个）
-  标准错误输出是终端时显示进度和完成的数量；否则只写出错误，每个一行
-
-退出状态：0 成功；1 有图片未能制作（图片或工程无法读取、文件无法写入、
-要贴在纸上的标题找不到纸；批量中其余各行照常制作）；2 命令行有误（未知选项、
-无效的值、没有安装的字体），这时不写出任何文件。
-</source>
-        <translation>Usage: marevisk render [options] -o OUTPUT
-       marevisk render --project PROJECT.marevisk [options] -o OUTPUT
-       marevisk render --batch TABLE.csv [options] --out-dir FOLDER
-
-  -o FILE               the output; its extension gives the format (.png, .jpg/.jpeg, .bmp);
-                        &quot;-&quot; writes PNG to standard output
-  --project FILE        start from a project saved by the window (.marevisk): the other options
-                        change only what they name, the rest stays as the project has it
-  --background FILE     the background picture (any kind the program reads; default: the
-                        project&apos;s picture, or without a project the base photograph)
-  --title N=TEXT        the text of title N (1 to 5); titles not given draw nothing
-                        (with a project, they stay as it has them)
-  --colour N=COLOUR     #RRGGBB, or a colour name of the palette: black, white, red, green,
-                        blue, yellow, cyan, magenta, orange, purple, pink, brown, darkred,
-                        darkgreen, darkblue, grey, or their Chinese names (红色, ...)
-  --font N=&quot;FACE,SIZE[,bold][,italic][,underline][,strikeout]&quot;
-                        the face must be installed; if it is not, the closest installed faces
-                        are named
-  --at N=X,Y            the title&apos;s top-left corner on the canvas (pixels, -1000000 to 1000000;
-                        default: its place in the window)
-  --on-sheet N[=0]      lay title N on the held sheet (=0: take it off the sheet); titles on the
-                        sheet fit it: together they take the largest size and stack on the sheet;
-                        when no sheet is found in the picture, give one with --sheet, or the
-                        placard cannot be made
-  --no-fit N            title N keeps its own size and place on the sheet
-  --vertical N[=0]      write title N in columns: top to bottom, columns right to left
-  --flat-ink N          draw title N on the sheet in flat colour, not in the sheet&apos;s light,
-                        and not under the fingers holding the sheet
-  --effect N=EFFECT     outline, shadow, emboss or none (the default)
-  --sheet X1,Y1,...,X4,Y4  the sheet&apos;s corners (top-left, top-right, bottom-right, bottom-left;
-                        default: found automatically)
-  --size SIZE           placard (222×389), full (the picture&apos;s own resolution, the default) or WxH
-                        (1 to 16384 pixels a side, such as 1200x1600)
-  --quality Q           JPEG quality, 1 to 100 (default 92)
-
-Batches:
-  --batch TABLE.csv     one placard per row; the first row names the columns: out, title1...title5,
-                        and colour2, font1, at3, on-sheet1, fit1, vertical2,
-                        flat-ink1, effect4, background,
-                        project, ...; options on the command line are the defaults of every row,
-                        and a row&apos;s project column starts that row from that project
-  --out-dir FOLDER      where the outputs go
-  --overwrite           replace existing files (by default they are kept)
-  --jobs N              placards made at once, 1 to 64 (default: one per processor core)
-  Progress and the count at the end show when standard error is a terminal; otherwise only
-  errors are written, one line each
-
-Exit status: 0 done; 1 a placard could not be made (a picture or project that cannot be read, a
-file that cannot be written, a title to lay on the sheet where no sheet is found; the other rows
-of a batch are still made); 2 a wrong command line (an unknown option, an invalid value, a font
-that is not installed), and then no file is written.
-</translation>
-    </message>
-    <message>
         <source>选项 %1：没有安装字体“%2”</source>
         <translation>option %1: the font “%2” is not installed</translation>
     </message>
@@ -358,10 +257,6 @@ The title menu: Put on the Sheet, Text Effect (None, Outline, Shadow, Emboss), A
 </translation>
     </message>
     <message>
-        <source>内存不足</source>
-        <translation>out of memory</translation>
-    </message>
-    <message>
         <source>内部错误：%1</source>
         <translation>internal error: %1</translation>
     </message>
@@ -384,6 +279,132 @@ The title menu: Put on the Sheet, Text Effect (None, Outline, Shadow, Emboss), A
     <message>
         <source>输出文件“%1”已由第 %2 行制作，这一行不再制作</source>
         <translation>the output file “%1” is made by line %2; this line is not made</translation>
+    </message>
+    <message>
+        <source>第 %1 行，%2 列：%3</source>
+        <translation>line %1, column %2: %3</translation>
+    </message>
+    <message>
+        <source>无法制作“%1”：内存不足（允许 %2）</source>
+        <translation>cannot make “%1”: out of memory (%2 allowed)</translation>
+    </message>
+    <message>
+        <source>%1；内存上限写作字节数，或带 K、M、G、T 的数（如 512M、2G），至少 %2</source>
+        <translation>%1; a memory limit is a number of bytes, or a number with K, M, G or T (such as 512M or 2G), at least %2</translation>
+    </message>
+    <message>
+        <source>用法：marevisk render [选项] -o 输出文件
+      marevisk render --project 工程.marevisk [选项] -o 输出文件
+      marevisk render --batch 表格.csv [选项] --out-dir 文件夹
+
+  -o 文件               输出文件；格式由扩展名决定（.png、.jpg/.jpeg、.bmp），
+                        “-” 把 PNG 写到标准输出
+  --project 文件        从窗口保存的工程（.marevisk）开始：其他选项只改变
+                        它们给出的部分，其余保持工程中的样子
+  --background 文件     背景图片（程序能读的任何图片；默认为工程中的图片，
+                        没有工程时为自带照片）
+  --title N=文字        第 N 个标题（1 到 5）的文字；未给出的标题不画
+                        （有工程时保持工程中的）
+  --colour N=颜色       #RRGGBB，或调色板中的颜色名：black、white、red、green、
+                        blue、yellow、cyan、magenta、orange、purple、pink、brown、
+                        darkred、darkgreen、darkblue、grey，或它们的中文名（红色……）
+  --font N=&quot;字体,字号[,bold][,italic][,underline][,strikeout]&quot;
+                        字体须已安装；没有安装时列出最接近的已安装字体
+  --at N=X,Y            标题左上角在画板上的位置（像素，-1000000 到 1000000；
+                        默认为窗口中的位置）
+  --on-sheet N[=0]      把第 N 个标题贴在纸上（=0：从纸上取下）；贴在纸上的标题
+                        适应纸面：与其他贴在纸上的标题一起放到最大并排在纸上；
+                        图片上找不到纸时须用 --sheet 给出，否则无法制作
+  --no-fit N            第 N 个标题在纸上保持自己的字号和位置
+  --vertical N[=0]      第 N 个标题竖排：自上而下成列，列从右到左
+  --flat-ink N          第 N 个标题在纸上用平涂的颜色，不随纸面光影，
+                        也不让拿纸的手指挡在字的前面
+  --effect N=效果       outline、shadow、emboss 或 none（默认）
+  --sheet X1,Y1,…,X4,Y4 纸面的四个角（左上、右上、右下、左下；默认自动寻找）
+  --size 尺寸           placard（222×389）、full（图片原有清晰度，默认）或 宽x高
+                        （每边 1 到 16384 像素，如 1200x1600）
+  --quality Q           JPEG 质量，1 到 100（默认 92）
+  --memory-limit 大小   一张图的工作一次最多取用的内存，如 512M、2G（默认为
+                        物理内存、容器的限制和地址空间的限制中最小者的一半）
+
+批量：
+  --batch 表格.csv      每行一张图；第一行是列名：out、title1…title5，
+                        以及 colour2、font1、at3、on-sheet1、fit1、vertical2、
+                        flat-ink1、effect4、background、
+                        project……；命令行上的选项是每一行的默认值，
+                        project 列让这一行从该工程开始
+  --out-dir 文件夹      输出文件所在的文件夹
+  --overwrite           替换已有的文件（默认不替换）
+  --jobs N              同时渲染的数量，1 到 64（默认每个处理器核心一个）
+  标准错误输出是终端时显示进度和完成的数量；否则只写出错误，每个一行
+
+退出状态：0 成功；1 有图片未能制作（图片或工程无法读取、文件无法写入、
+要贴在纸上的标题找不到纸；批量中其余各行照常制作）；2 命令行有误（未知选项、
+无效的值、没有安装的字体），这时不写出任何文件。
+</source>
+        <translation>Usage: marevisk render [options] -o OUTPUT
+       marevisk render --project PROJECT.marevisk [options] -o OUTPUT
+       marevisk render --batch TABLE.csv [options] --out-dir FOLDER
+
+  -o FILE               the output; its extension gives the format (.png, .jpg/.jpeg, .bmp);
+                        &quot;-&quot; writes PNG to standard output
+  --project FILE        start from a project saved by the window (.marevisk): the other options
+                        change only what they name, the rest stays as the project has it
+  --background FILE     the background picture (any kind the program reads; default: the
+                        project&apos;s picture, or without a project the base photograph)
+  --title N=TEXT        the text of title N (1 to 5); titles not given draw nothing
+                        (with a project, they stay as it has them)
+  --colour N=COLOUR     #RRGGBB, or a colour name of the palette: black, white, red, green,
+                        blue, yellow, cyan, magenta, orange, purple, pink, brown, darkred,
+                        darkgreen, darkblue, grey, or their Chinese names (红色, ...)
+  --font N=&quot;FACE,SIZE[,bold][,italic][,underline][,strikeout]&quot;
+                        the face must be installed; if it is not, the closest installed faces
+                        are named
+  --at N=X,Y            the title&apos;s top-left corner on the canvas (pixels, -1000000 to 1000000;
+                        default: its place in the window)
+  --on-sheet N[=0]      lay title N on the held sheet (=0: take it off the sheet); titles on the
+                        sheet fit it: together they take the largest size and stack on the sheet;
+                        when no sheet is found in the picture, give one with --sheet, or the
+                        placard cannot be made
+  --no-fit N            title N keeps its own size and place on the sheet
+  --vertical N[=0]      write title N in columns: top to bottom, columns right to left
+  --flat-ink N          draw title N on the sheet in flat colour, not in the sheet&apos;s light,
+                        and not under the fingers holding the sheet
+  --effect N=EFFECT     outline, shadow, emboss or none (the default)
+  --sheet X1,Y1,...,X4,Y4  the sheet&apos;s corners (top-left, top-right, bottom-right, bottom-left;
+                        default: found automatically)
+  --size SIZE           placard (222×389), full (the picture&apos;s own resolution, the default) or WxH
+                        (1 to 16384 pixels a side, such as 1200x1600)
+  --quality Q           JPEG quality, 1 to 100 (default 92)
+  --memory-limit SIZE   the most memory one block of a render may take, such as
+                        512M or 2G (default: half the smallest of the machine&apos;s
+                        memory, its container&apos;s limit and its address-space limit)
+
+Batches:
+  --batch TABLE.csv     one placard per row; the first row names the columns: out, title1...title5,
+                        and colour2, font1, at3, on-sheet1, fit1, vertical2,
+                        flat-ink1, effect4, background,
+                        project, ...; options on the command line are the defaults of every row,
+                        and a row&apos;s project column starts that row from that project
+  --out-dir FOLDER      where the outputs go
+  --overwrite           replace existing files (by default they are kept)
+  --jobs N              placards made at once, 1 to 64 (default: one per processor core)
+  Progress and the count at the end show when standard error is a terminal; otherwise only
+  errors are written, one line each
+
+Exit status: 0 done; 1 a placard could not be made (a picture or project that cannot be read, a
+file that cannot be written, a title to lay on the sheet where no sheet is found; the other rows
+of a batch are still made); 2 a wrong command line (an unknown option, an invalid value, a font
+that is not installed), and then no file is written.
+</translation>
+    </message>
+    <message>
+        <source>内存不足（允许 %1）</source>
+        <translation>out of memory (%1 allowed)</translation>
+    </message>
+    <message>
+        <source>无法制作“%1”：%2</source>
+        <translation>cannot make “%1”: %2</translation>
     </message>
 </context>
 <context>
@@ -507,6 +528,18 @@ The title menu: Put on the Sheet, Text Effect (None, Outline, Shadow, Emboss), A
     <message>
         <source>程序内部出错，工作没有完成</source>
         <translation>The program ran into an internal fault; the work was not done</translation>
+    </message>
+    <message>
+        <source>%L1 MB</source>
+        <translation>%L1 MB</translation>
+    </message>
+    <message>
+        <source>%L1 GB</source>
+        <translation>%L1 GB</translation>
+    </message>
+    <message>
+        <source>需要 %1 内存，超过了允许的 %2</source>
+        <translation>it needs %1 of memory, more than the %2 allowed</translation>
     </message>
 </context>
 <context>
@@ -644,6 +677,13 @@ The title menu: Put on the Sheet, Text Effect (None, Outline, Shadow, Emboss), A
 %1</source>
         <translation>Cannot copy the placard:
 %1</translation>
+    </message>
+</context>
+<context>
+    <name>ProgramApplication</name>
+    <message>
+        <source>内存不足，刚才的操作没有完成（允许 %1）。</source>
+        <translation>Out of memory: what you just did was not completed (%1 allowed).</translation>
     </message>
 </context>
 <context>

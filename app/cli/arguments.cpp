@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "core/memory/memory_budget.h"
+
 namespace marevisk::cli {
 namespace {
 
@@ -325,8 +327,8 @@ std::optional<RenderCommand> ParseRenderArguments(const std::vector<std::string>
         }
         const std::string name = option.rfind("--", 0) == 0 ? option.substr(2) : std::string();
         const bool known = option == "-o" || name == "output" || name == "batch" ||
-                           name == "out-dir" || name == "jobs" || IsTitleSetting(name) ||
-                           (IsPlacardSetting(name) && name != "out");
+                           name == "out-dir" || name == "jobs" || name == "memory-limit" ||
+                           IsTitleSetting(name) || (IsPlacardSetting(name) && name != "out");
         if (!known) return fail(ArgumentProblem::kUnknownOption, option, "");
         if (!has_value) {
             if (i + 1 >= args.size()) return fail(ArgumentProblem::kMissingValue, option, "");
@@ -352,6 +354,12 @@ std::optional<RenderCommand> ParseRenderArguments(const std::vector<std::string>
                 p = ArgumentProblem::kBadValue;
             else
                 command.jobs = *n;
+        } else if (option == "--memory-limit") {
+            const auto bytes = ParseMemorySize(Trim(value));
+            if (!bytes || *bytes < kLeastMemoryBudget)
+                p = ArgumentProblem::kBadValue;
+            else
+                command.memory_limit = *bytes;
         } else {
             p = ApplyOption(name, value, command.request);
         }

@@ -1,6 +1,7 @@
 // The command line of `marevisk render`, checked option by option. Problems come back as a code
 // with the option and value they concern; the caller words them.
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,11 +36,12 @@ inline constexpr int kMostJobs = 64;          // --jobs; as many temporary files
 
 struct RenderCommand {
     bool help = false;
-    RenderRequest request;   // one placard, or the defaults of every row of a batch
-    std::string batch;       // CSV file; empty for one placard
-    std::string out_dir;     // with a batch
-    bool overwrite = false;  // replace existing files
-    int jobs = 0;            // parallel renders; 0: one per core
+    RenderRequest request;           // one placard, or the defaults of every row of a batch
+    std::string batch;               // CSV file; empty for one placard
+    std::string out_dir;             // with a batch
+    bool overwrite = false;          // replace existing files
+    int jobs = 0;                    // parallel renders; 0: one per core
+    std::uint64_t memory_limit = 0;  // bytes one render may take; 0: the machine's default
 };
 
 // Parses the words after "render". On failure `error` says what and the result is empty.

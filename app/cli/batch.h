@@ -20,7 +20,7 @@ struct BatchItem {
 };
 
 // Header columns must each be a setting; otherwise `bad_column` names the first that is not.
-bool CheckColumns(const std::vector<std::string>& header, std::string& bad_column);
+[[nodiscard]] bool CheckColumns(const std::vector<std::string>& header, std::string& bad_column);
 
 // The rows over the command line's defaults; `out` is taken inside `out_dir`. A row whose output
 // file is an earlier row's is refused (kDuplicateOutput, naming the file and the earlier line):
@@ -35,6 +35,7 @@ struct RowOutcome {
     // Work that threw instead of failing: it fails that row alone, never the program.
     enum class Broke : std::uint8_t { kNo, kOutOfMemory, kException };
     Broke broke = Broke::kNo;  // with kException, `detail` holds what the exception said
+    std::string column{};      // the column the failure is about, when it is one
 };
 
 // The rest of a row's work, for a worker thread.

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include "app/cli/make_placard.h"
 #include "app/toolkit_setup.h"
 #include "core/io/whole_file.h"
+#include "core/memory/memory_budget.h"
+#include "render/error_words.h"
 
 namespace marevisk {
 namespace {
@@ -113,11 +116,17 @@ int RunBatchCommand(const RenderCommand& command) {
                 const QString column = QStringLiteral("font%1").arg(missing->title);
                 outcome = {false,
                            MissingFaceWords(column, missing->face, missing->closest).toStdString()};
+                outcome.column = column.toStdString();
                 return RowWork();
             }
             QString reason;
-            auto placard = maker.make(item.request, reason);
-            if (!placard) return outcome = {false, reason.toStdString()}, RowWork();
+            std::string column;
+            auto placard = maker.make(item.request, reason, &column);
+            if (!placard) {
+                outcome = {false, reason.toStdString()};
+                outcome.column = column;
+                return RowWork();
+            }
             return [placard, request = item.request, overwrite, &caches] {
                 QString why;
                 const bool ok = RenderAndWrite(*placard, request, overwrite, why, &caches);
@@ -134,12 +143,23 @@ int RunBatchCommand(const RenderCommand& command) {
                 ? ArgumentErrorWords({items[i].problem, items[i].column, items[i].value})
                 : QString::fromStdString(outcomes[i].detail);
         if (outcomes[i].broke == RowOutcome::Broke::kOutOfMemory)
-            reason = QCoreApplication::translate("CommandLine", "内存不足");
+            reason = QCoreApplication::translate("CommandLine", "内存不足（允许 %1）")
+                         .arg(MemoryAmountWords(MemoryBudget()));
         else if (outcomes[i].broke == RowOutcome::Broke::kException)
             reason = QCoreApplication::translate("CommandLine", "内部错误：%1").arg(reason);
-        SayError(QCoreApplication::translate("CommandLine", "第 %1 行：%2")
-                     .arg(items[i].line)
-                     .arg(reason));
+        // A repeated output file is the "out" column's; the item names the file itself.
+        const std::string column = items[i].problem == ArgumentProblem::kDuplicateOutput ? "out"
+                                   : items[i].problem != ArgumentProblem::kNone
+                                       ? items[i].column
+                                       : outcomes[i].column;
+        if (column.empty())
+            SayError(QCoreApplication::translate("CommandLine", "第 %1 行：%2")
+                         .arg(items[i].line)
+                         .arg(reason));
+        else
+            SayError(QCoreApplication::translate("CommandLine", "第 %1 行，%2 列：%3")
+                         .arg(items[i].line)
+                         .arg(QString::fromStdString(column), reason));
     }
     if (progress.shown())
         Print(stderr, QCoreApplication::translate("CommandLine", "完成：%1 张已制作，%2 张失败\n")
@@ -159,11 +179,21 @@ int RunRender(const std::vector<std::string>& args) {
     if (!FacesAreInstalled(command->request)) return 2;
     RemoveTemporaryFilesOnInterrupt();
     std::signal(SIGPIPE, SIG_IGN);
-    if (!command->batch.empty()) return RunBatchCommand(*command);
+    SetMemoryBudget(command->memory_limit);
     QString why;
-    PlacardMaker maker;
-    const auto placard = maker.make(command->request, why);
-    if (placard && RenderAndWrite(*placard, command->request, true, why)) return 0;
+    try {
+        if (!command->batch.empty()) return RunBatchCommand(*command);
+        PlacardMaker maker;
+        const auto placard = maker.make(command->request, why);
+        if (placard && RenderAndWrite(*placard, command->request, true, why)) return 0;
+    } catch (const std::bad_alloc&) {
+        // A block the budget allowed that the system still refused: the partial file is gone
+        // with the unwinding, and the program says so rather than ending abruptly.
+        why = QCoreApplication::translate("CommandLine", "无法制作“%1”：内存不足（允许 %2）")
+                  .arg(QString::fromStdString(command->batch.empty() ? command->request.out
+                                                                     : command->batch),
+                       MemoryAmountWords(MemoryBudget()));
+    }
     SayError(why);
     return 1;
 }

@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <cctype>
 
+#include "core/memory/memory_budget.h"
+#include "render/error_words.h"
+
 namespace marevisk::cli {
 namespace {
 
@@ -50,6 +53,11 @@ QString BadValueWords(const std::string& setting, const QString& option, const Q
         return QCoreApplication::translate("CommandLine", "%1；数量可以是 1 到 %2")
             .arg(bad)
             .arg(kMostJobs);
+    if (setting == "memory-limit")
+        return QCoreApplication::translate(
+                   "CommandLine",
+                   "%1；内存上限写作字节数，或带 K、M、G、T 的数（如 512M、2G），至少 %2")
+            .arg(bad, MemoryAmountWords(kLeastMemoryBudget));
     if (setting == "quality")
         return QCoreApplication::translate("CommandLine", "%1；质量可以是 1 到 100").arg(bad);
     if (setting == "size")
@@ -120,6 +128,8 @@ QString RenderHelp() {
         "  --size 尺寸           placard（222×389）、full（图片原有清晰度，默认）或 宽x高\n"
         "                        （每边 1 到 16384 像素，如 1200x1600）\n"
         "  --quality Q           JPEG 质量，1 到 100（默认 92）\n"
+        "  --memory-limit 大小   一张图的工作一次最多取用的内存，如 512M、2G（默认为\n"
+        "                        物理内存、容器的限制和地址空间的限制中最小者的一半）\n"
         "\n"
         "批量：\n"
         "  --batch 表格.csv      每行一张图；第一行是列名：out、title1…title5，\n"

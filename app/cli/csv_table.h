@@ -18,6 +18,6 @@ struct CsvTable {
 };
 
 // False when a quoted field never closes; `bad_line` then says where it began.
-bool ParseCsv(std::string_view text, CsvTable& table, int& bad_line);
+[[nodiscard]] bool ParseCsv(std::string_view text, CsvTable& table, int& bad_line);
 
 }  // namespace marevisk::cli

@@ -249,7 +249,12 @@ std::shared_ptr<const Placard> PlacardMaker::project(const std::string& path, QS
     return projects_.front().placard;
 }
 
-std::shared_ptr<const Placard> PlacardMaker::make(const RenderRequest& request, QString& why) {
+std::shared_ptr<const Placard> PlacardMaker::make(const RenderRequest& request, QString& why,
+                                                  std::string* column) {
+    const auto about = [column](std::string name) {
+        if (column) *column = std::move(name);
+        return nullptr;
+    };
     const TitleLayout& layout = TitleFonts();
     // From the form every title takes the request's settings or their defaults; from a project
     // only the settings given change it.
@@ -258,16 +263,16 @@ std::shared_ptr<const Placard> PlacardMaker::make(const RenderRequest& request, 
     if (form) {
         const auto picture =
             background(request.background, kCanvasWidth, kCanvasHeight, colour_, why);
-        if (!picture) return nullptr;
+        if (!picture) return about("background");
         p = FormPlacard(colour_, picture, layout);
     } else {
         const auto saved = project(request.project, why);
-        if (!saved) return nullptr;
+        if (!saved) return about("project");
         p = *saved;
         if (!request.background.empty()) {
             const auto picture = background(request.background, p.canvas_width, p.canvas_height,
                                             p.canvas_colour, why);
-            if (!picture) return nullptr;
+            if (!picture) return about("background");
             // As the picture button puts one in: what was drawn is gone, the sheet is its own.
             p = SetBackground(std::move(p), picture, layout);
         }
@@ -322,7 +327,7 @@ std::shared_ptr<const Placard> PlacardMaker::make(const RenderRequest& request, 
                       "图片上找不到纸，第 %1 个标题无法贴在纸上；用 --sheet X1,Y1,…,X4,Y4 "
                       "给出纸的四个角")
                       .arg(k);
-            return nullptr;
+            return about("on-sheet" + std::to_string(k));
         }
         // As the title menu puts it there: it stays where it starts if that is on the sheet.
         if (t.on_sheet) p = PutTitleOnSheet(std::move(p), k, *t.on_sheet, layout);
@@ -336,7 +341,10 @@ std::shared_ptr<const Placard> PlacardMaker::make(const RenderRequest& request, 
 bool RenderAndWrite(const Placard& placard, const RenderRequest& request, bool overwrite,
                     QString& why, PlacardCaches* caches) {
     const auto say = [&](const Failure& failure) {
-        why = QCoreApplication::translate("CommandLine", "无法写入“%1”：%2")
+        // The file refused its bytes, or the picture could not be made for it.
+        why = (failure.code == ErrorCode::kSystem
+                   ? QCoreApplication::translate("CommandLine", "无法写入“%1”：%2")
+                   : QCoreApplication::translate("CommandLine", "无法制作“%1”：%2"))
                   .arg(QString::fromStdString(request.out), ErrorWords(failure));
         return false;
     };

@@ -26,7 +26,10 @@ class PlacardMaker {
     // The placard `request` describes, or null with `why` in the program's words when it cannot
     // be made (an unreadable picture, a project refused). With a project, only what the request
     // sets is changed; without one, every title is as the request says or its defaults.
-    std::shared_ptr<const Placard> make(const RenderRequest& request, QString& why);
+    // `column`, when given, names the setting the failure is about ("background", "project",
+    // "on-sheet2"), as a batch table's column.
+    std::shared_ptr<const Placard> make(const RenderRequest& request, QString& why,
+                                        std::string* column = nullptr);
 
   private:
     // `path` (the base photograph when empty) fitted into a canvas of w x h and `colour`.
@@ -76,7 +79,7 @@ struct PlacardCaches {
 // through a temporary file, or to standard output for "-", a band of rows at a time. An existing
 // file is replaced only with `overwrite`. Safe on any thread; `caches` may be shared by placards
 // rendered at once. False with `why` in the program's words.
-bool RenderAndWrite(const Placard& placard, const RenderRequest& request, bool overwrite,
-                    QString& why, PlacardCaches* caches = nullptr);
+[[nodiscard]] bool RenderAndWrite(const Placard& placard, const RenderRequest& request,
+                                  bool overwrite, QString& why, PlacardCaches* caches = nullptr);
 
 }  // namespace marevisk::cli

@@ -25,6 +25,8 @@ enum class ErrorCode : std::uint8_t {
 struct [[nodiscard]] Failure {
     ErrorCode code = ErrorCode::kNone;
     int system_error = 0;  // errno, with kSystem
+    // With kTooMuchMemory, when a limit refused a block: its size and the limit, in bytes.
+    std::uint64_t needed = 0, allowed = 0;
 
     constexpr Failure() = default;
     constexpr Failure(ErrorCode c, int err = 0) : code(c), system_error(err) {}  // NOLINT

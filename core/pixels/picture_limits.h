@@ -8,7 +8,7 @@ inline constexpr long long kMaxPictureFileBytes = 256LL * 1024 * 1024;
 
 // Bits per pixel a BMP may be written with, and a bitmap object may have (the reader also
 // takes 2).
-constexpr bool IsBmpDepth(int bpp) {
+[[nodiscard]] constexpr bool IsBmpDepth(int bpp) {
     return bpp == 1 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32;
 }
 

@@ -6,8 +6,8 @@ namespace marevisk {
 
 // Pointer positions are small, but a line may come from anywhere: cut it to a box a little larger
 // than the image so that stepping along it stays cheap. Returns false when nothing is left.
-inline bool ClipToBox(double& x1, double& y1, double& x2, double& y2, double lo_x, double lo_y,
-                      double hi_x, double hi_y) {
+[[nodiscard]] inline bool ClipToBox(double& x1, double& y1, double& x2, double& y2, double lo_x,
+                                    double lo_y, double hi_x, double hi_y) {
     double t0 = 0.0, t1 = 1.0;
     const double dx = x2 - x1, dy = y2 - y1;
     const double p[4] = {-dx, dx, -dy, dy};

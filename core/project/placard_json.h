@@ -49,7 +49,7 @@ inline constexpr int kMaxFontAngle = 3600;   // tenths of a degree, either way
 
 // "background." and an extension of 1 to 16 ASCII letters and digits: the name of the entry
 // that holds a picture of the user's.
-bool IsBackgroundEntryName(std::string_view name);
+[[nodiscard]] bool IsBackgroundEntryName(std::string_view name);
 
 // The numbers `record` takes in placard.json, as kMaxRecordNumbers counts them.
 std::size_t RecordNumbers(const DrawRecord& record);

@@ -23,7 +23,7 @@ double SignedArea(const Quad& q);
 
 // True when every corner turns the same way (clockwise on the screen) and no three corners are
 // on one line: the only quadrilaterals a sheet's picture can be.
-bool IsConvexClockwise(const Quad& q);
+[[nodiscard]] bool IsConvexClockwise(const Quad& q);
 
 // The sheet's own size, for the plane text is laid out on: the mean of the top and bottom edge
 // lengths by the mean of the left and right edge lengths.
@@ -34,7 +34,7 @@ SizeF NaturalSize(const Quad& q);
 double UpperEdgeDegrees(const Quad& q);
 
 // Whether `p` lies inside the quadrilateral or on its outline. Expects a convex quadrilateral.
-bool Contains(const Quad& q, PointF p);
+[[nodiscard]] bool Contains(const Quad& q, PointF p);
 
 // Every corner moved into [0, w] x [0, h].
 Quad ClampedInto(const Quad& q, double w, double h);

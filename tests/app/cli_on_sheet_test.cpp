@@ -116,8 +116,9 @@ TEST(CommandLineOnSheet, ColumnsAndFlatInkAsInTheWindow) {
         const Image window = WindowPlacard("恭喜发财", 115, 304, std::nullopt, c.writing);
         ASSERT_FALSE(window.empty());
         EXPECT_EQ(CommandLinePlacard(args).pixels, window.pixels) << c.options.front();
-        if (c.writing.vertical || !c.writing.light)
+        if (c.writing.vertical || !c.writing.light) {
             EXPECT_NE(window.pixels, plain.pixels) << c.options.front();
+        }
     }
 }
 

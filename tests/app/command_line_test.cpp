@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "render/error_words.h"
 #include "tests/fixtures/picture_maker.h"
 #include "tests/ui/files/file_test_support.h"
 #include "ui/controls/colour_picker.h"
@@ -119,6 +120,9 @@ TEST_F(CommandLineTest, AWrongCommandLineSaysWhatInOneLineAndExitsWithTwo) {
         {{"render", "--jobs", "0", "--batch", "t.csv", "--out-dir", "o"}, "--jobs"},
         {{"render", "--quality", "101", "-o", "a.jpg"}, "--quality"},
         {{"render", "--size", "16385x10", "-o", "a.png"}, "--size"},
+        {{"render", "--memory-limit", "lots", "-o", "a.png"}, "--memory-limit"},
+        {{"render", "--memory-limit", "1M", "-o", "a.png"}, "--memory-limit"},
+        {{"render", "--memory-limit=0", "-o", "a.png"}, "--memory-limit"},
     };
     for (const BadLine& c : cases) {
         const Outcome r = run(c.args);
@@ -338,6 +342,10 @@ TEST_F(CommandLineTest, ABatchMakesTheGoodRowsAndNamesTheBadOnes) {
     const QString err = QString::fromUtf8(r.err);
     for (const char* line : {"第 3 行", "第 5 行", "第 6 行", "第 2 行"})
         EXPECT_TRUE(err.contains(QString::fromUtf8(line))) << line << "\n" << err.toStdString();
+    // Each failed row names its column, where one is to blame, and the reason.
+    for (const char* why :
+         {"第 3 行，colour1 列", "第 5 行，out 列", "第 6 行，background 列：", "missing.jpg"})
+        EXPECT_TRUE(err.contains(QString::fromUtf8(why))) << why << "\n" << err.toStdString();
     EXPECT_TRUE(read("signs/alice.png") == "old") << "kept without --overwrite";
     EXPECT_EQ(QImage(path("signs/carol.bmp")).size(), QSize(222, 389));
     EXPECT_EQ(QImage(path("signs/frank.png")).size(), QSize(222, 389));
@@ -509,6 +517,80 @@ TEST_F(CommandLineTest, AFailureAtAnyStageOfWritingLeavesNoFile) {
             EXPECT_EQ(QDir(path("out")).entryList(QDir::Files | QDir::Hidden), QStringList())
                 << what;
         }
+    }
+}
+
+}  // namespace
+}  // namespace marevisk::testing
+
+namespace marevisk::testing {
+namespace {
+
+// A picture that needs more memory than the machine allows is refused with what it needed and
+// what was allowed, never by ending the program; a block the budget allowed but the system still
+// refused fails its own placard only. Either way no file and no temporary file is left.
+TEST_F(CommandLineTest, MemoryBeyondTheBudgetOrTheSystemFailsWithAReason) {
+    constexpr qulonglong kMiB = 1 << 20;
+    // Decoded whole before its rows are laid on: 512 MiB at its own size.
+    write("huge.png", fixtures::MakePng(Image(16384, 8192, MakeArgb(30, 60, 90))));
+    write("big.png", fixtures::MakePng(Image(4000, 3000, MakeArgb(30, 60, 90))));
+    write("rows.csv", "out,background,title1\none.png,huge.png,A\ntwo.png,,B\n");
+    const QString huge = MemoryAmountWords(16384ull * 8192 * 4),
+                  big = MemoryAmountWords(4000ull * 3000 * 4);
+    struct Case {
+        const char* what;
+        QStringList args;
+        bool address_limit;  // within a 400 MiB address space
+        QStringList words;   // on standard error
+        QStringList made;
+    };
+    const Case cases[] = {
+        {"over the given budget",
+         {"render", "--background", "big.png", "--memory-limit", "32M", "-o", "out/big.png"},
+         false,
+         {"out/big.png", big, MemoryAmountWords(32 * kMiB)},
+         {}},
+        {"over the budget the address limit leaves",
+         {"render", "--background", "huge.png", "-o", "out/huge.png"},
+         true,
+         {"out/huge.png", huge},
+         {}},
+        {"allowed, but refused by the system",
+         {"render", "--background", "huge.png", "--memory-limit", "4G", "-o", "out/huge.png"},
+         true,
+         {"out/huge.png", QStringLiteral("内存不足")},
+         {}},
+        {"a batch row refused by the system, the next row made",
+         {"render", "--batch", "rows.csv", "--memory-limit", "4G", "--out-dir", "out"},
+         true,
+         {QStringLiteral("第 2 行"), QStringLiteral("内存不足")},
+         {"two.png"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+#if defined(__SANITIZE_ADDRESS__)
+        if (c.address_limit) continue;  // the sanitizer reserves more address space than that
+#endif
+        QDir(path("out")).removeRecursively();
+        ASSERT_TRUE(QDir(dir_.path()).mkpath("out"));
+        QProcess p;
+        p.setWorkingDirectory(dir_.path());
+        QStringList args = c.args;
+        if (c.address_limit) {
+            args.prepend(QStringLiteral(MAREVISK_BINARY));
+            args.prepend(QStringLiteral("ulimit -v 409600 && exec \"$0\" \"$@\""));
+            args.prepend("-c");
+            p.start(QStringLiteral("/bin/sh"), args);
+        } else {
+            p.start(QStringLiteral(MAREVISK_BINARY), args);
+        }
+        ASSERT_TRUE(p.waitForFinished(300000));
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << err.toStdString();
+        EXPECT_EQ(p.exitCode(), 1) << err.toStdString();
+        for (const QString& word : c.words)
+            EXPECT_TRUE(err.contains(word)) << word.toStdString() << "\n" << err.toStdString();
+        EXPECT_EQ(QDir(path("out")).entryList(QDir::Files | QDir::Hidden), c.made);
     }
 }
 

@@ -8,6 +8,6 @@ namespace marevisk {
 // request.point_size_tenths, with sizes request.size_min..size_max and the underline and
 // strike-out effects. On OK writes face, height, weight, italic, underline, strike-out and the
 // point size back and returns true; on cancel writes nothing and returns false.
-bool RunFontDialog(ChooseFontRequest& request);
+[[nodiscard]] bool RunFontDialog(ChooseFontRequest& request);
 
 }  // namespace marevisk

@@ -12,6 +12,6 @@ void ShowMessage(const QString& text, const QString& caption = QString());
 // A box with the warning icon, for a failure the user must hear of.
 void ShowWarning(const QString& text, const QString& caption = QString());
 // Asks a yes/no question; true for yes.
-bool AskYesNo(const QString& text, const QString& caption = QString());
+[[nodiscard]] bool AskYesNo(const QString& text, const QString& caption = QString());
 
 }  // namespace marevisk

@@ -72,7 +72,7 @@ void UseGuiFontInEveryWidget();
 
 // The window the handlers act on: the one most recently built and not yet destroyed.
 Window& TheWindow();
-bool HasWindow();
+[[nodiscard]] bool HasWindow();
 
 template <class T>
 T& Control(const std::string& name) {

@@ -7,6 +7,6 @@ namespace marevisk {
 
 // True when the window may close: nothing is unsaved, or the person chose "don't save", or the
 // project was saved. "Cancel", Esc or a cancelled save dialog keep the window open.
-bool MayCloseWindow();
+[[nodiscard]] bool MayCloseWindow();
 
 }  // namespace marevisk

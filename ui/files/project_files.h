@@ -12,7 +12,7 @@ namespace marevisk {
 
 // Whether a file is to be opened as a project rather than as a picture: its name ends in the
 // project extension, or its bytes start as a zip file does (no picture kind does).
-bool IsProjectFile(const QString& name, std::string_view bytes);
+[[nodiscard]] bool IsProjectFile(const QString& name, std::string_view bytes);
 
 // Opens a project from its bytes (`read` says why there are none); `path` names it in messages
 // and, for a file, becomes the project's file for Ctrl+S (empty: none). True when opened.

@@ -86,6 +86,6 @@ class PlacardEditor : public QObject {
 
 // The placard of the window now built; only while there is one.
 PlacardEditor& ThePlacard();
-bool HasPlacard();
+[[nodiscard]] bool HasPlacard();
 
 }  // namespace marevisk

@@ -8,6 +8,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 
+#include "core/memory/memory_budget.h"
 #include "render/error_words.h"
 #include "tests/fixtures/picture_maker.h"
 #include "tests/ui/files/file_test_support.h"
@@ -200,6 +201,25 @@ TEST_F(ExportTest, AFailedExportIsReportedAndLeavesNothing) {
     EXPECT_TRUE(QFileInfo(path("taken.png")).isDir());
     EXPECT_TRUE(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).isEmpty())
         << "no temporary file left";
+}
+
+TEST_F(ExportTest, AnExportOverTheMemoryBudgetSaysWhatItNeededAndChangesNothing) {
+    Image photo(4000, 3000, MakeArgb(90, 140, 60));
+    importPicture(fixtures::MakePng(photo));  // decoded whole before its rows are laid on
+    const Placard before = placard();
+    struct Budget {
+        Budget() { SetMemoryBudget(kLeastMemoryBudget); }
+        ~Budget() { SetMemoryBudget(0); }
+    } small;
+    QString message;
+    AnswerMessageBox(QMessageBox::Ok, &message);
+    save("big", 1);
+    EXPECT_TRUE(message.contains("big.png")) << message.toStdString();
+    EXPECT_TRUE(message.contains(MemoryAmountWords(4000ull * 3000 * 4)) &&
+                message.contains(MemoryAmountWords(kLeastMemoryBudget)))
+        << "the need and the limit: " << message.toStdString();
+    EXPECT_EQ(files(), QStringList{"photo.jpg"}) << "no file, no temporary file";
+    EXPECT_TRUE(placard() == before);
 }
 
 TEST_F(ExportTest, TheExportIsOfTheMomentOfTheClickWhileTheWindowGoesOn) {
