@@ -4,7 +4,9 @@
 // Each iteration decodes the picture whole, then again with a second thread asking it to stop
 // at a random moment within the whole decode's time; the latency runs from the ask to the
 // decode's return. The medians and their ratio are printed at the end. For WebP, libwebp's own
-// decode in one call (WebPDecodeBGRA) is timed too: what taking the data in pieces costs.
+// decode in one call (WebPDecodeBGRA) is timed too: what taking the data in pieces costs. Where
+// heif-enc is installed, HEIC too: libheif cannot be stopped, so its decode is left to finish on
+// a thread of its own.
 //
 //   cancel_bench [Google Benchmark flags]   (each kind: 21 iterations)
 #include <benchmark/benchmark.h>
@@ -30,6 +32,7 @@
 
 #include "codecs/image_sink.h"
 #include "codecs/picture_decoder.h"
+#include "core/io/whole_file.h"
 
 namespace marevisk {
 namespace {
@@ -212,6 +215,23 @@ int main(int argc, char** argv) {
     g_pictures["jpeg_baseline"] = Jpeg(rgb, false);
     g_pictures["png"] = Png(rgb);
     g_pictures["webp_lossy_flat"] = Webp(Photo(true), false);
+    // HEIC through libheif's own encoder tool, where it is installed (libheif-examples).
+    if (std::system("command -v heif-enc >/dev/null 2>&1") == 0) {
+        const std::string png = "/tmp/marevisk_cancel_bench.png",
+                          heic = "/tmp/marevisk_cancel_bench.heic";
+        if (std::FILE* f = std::fopen(png.c_str(), "wb")) {
+            const std::string bytes = Png(rgb);
+            std::fwrite(bytes.data(), 1, bytes.size(), f);
+            std::fclose(f);
+        }
+        if (std::system(("heif-enc -q 80 -o " + heic + " " + png + " >/dev/null 2>&1").c_str()) ==
+            0) {
+            Failure read;
+            g_pictures["heic"] = ReadWholeFile(heic, &read);
+        }
+        std::remove(png.c_str());
+        std::remove(heic.c_str());
+    }
     for (const auto& [kind, bytes] : g_pictures) {
         if (bytes.empty()) {
             std::fprintf(stderr, "could not encode %s\n", kind.c_str());

@@ -1,7 +1,12 @@
 #include "codecs/heif_decoder.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "codecs/heif_library.h"
@@ -26,63 +31,108 @@ ErrorCode CodeOf(const heif_error& e) {
     }
 }
 
+// One picture's decode, which may outlive the call that started it: libheif has no way to stop a
+// decode, so a cancelled one is left to finish on its own thread while the caller goes on. It
+// owns everything libheif reads from, and frees it all when the last of the two lets go.
+struct HeifJob {
+    explicit HeifJob(const HeifLibrary& library, Bytes data)
+        : heif(library),
+          bytes(data),
+          context(heif.context_alloc(), heif.context_free),
+          handle(nullptr, heif.image_handle_release),
+          options(heif.decoding_options_alloc(), heif.decoding_options_free),
+          image(nullptr, heif.image_release) {}
+
+    const HeifLibrary& heif;
+    const std::string bytes;  // libheif reads these without a copy of its own
+    std::unique_ptr<heif_context, decltype(HeifLibrary::context_free)> context;
+    std::unique_ptr<heif_image_handle, decltype(HeifLibrary::image_handle_release)> handle;
+    std::unique_ptr<heif_decoding_options, decltype(HeifLibrary::decoding_options_free)> options;
+    std::unique_ptr<heif_image, decltype(HeifLibrary::image_release)> image;
+    heif_error result{};
+    std::mutex lock;
+    std::condition_variable finished;
+    bool done = false;
+
+    void decode() {
+        heif_image* raw = nullptr;
+        const heif_error e = heif.decode_image(handle.get(), &raw, heif_colorspace_RGB,
+                                               heif_chroma_interleaved_RGBA, options.get());
+        std::lock_guard hold(lock);
+        image.reset(raw);
+        result = e;
+        done = true;
+        finished.notify_all();
+    }
+};
+
+// How often a waiting decode asks whether it is still wanted.
+constexpr std::chrono::milliseconds kAskEvery{10};
+
 }  // namespace
 
 bool DecodeHeif(Bytes data, PictureSink& sink, ErrorCode& error) {
     const HeifLibrary* heif = OpenHeifLibrary();
     if (!heif) return error = ErrorCode::kUnsupported, false;
-    std::unique_ptr<heif_context, decltype(heif->context_free)> context(heif->context_alloc(),
-                                                                        heif->context_free);
-    if (!context) return error = ErrorCode::kTooMuchMemory, false;
+    const auto job = std::make_shared<HeifJob>(*heif, data);
+    heif_context* const context = job->context.get();
+    if (!context || !job->options) return error = ErrorCode::kTooMuchMemory, false;
     // libheif refuses bigger pictures itself, before taking memory for them.
-    heif->context_set_maximum_image_size_limit(context.get(), kMaxPictureSide + 1);
-    heif_error e = heif->context_read_from_memory_without_copy(context.get(), data.data(),
-                                                               data.size(), nullptr);
+    heif->context_set_maximum_image_size_limit(context, kMaxPictureSide + 1);
+    heif_error e = heif->context_read_from_memory_without_copy(context, job->bytes.data(),
+                                                               job->bytes.size(), nullptr);
     if (e.code != heif_error_Ok) return error = CodeOf(e), false;
     heif_image_handle* raw_handle = nullptr;
-    e = heif->context_get_primary_image_handle(context.get(), &raw_handle);
-    std::unique_ptr<heif_image_handle, decltype(heif->image_handle_release)> handle(
-        raw_handle, heif->image_handle_release);
+    e = heif->context_get_primary_image_handle(context, &raw_handle);
+    job->handle.reset(raw_handle);
+    heif_image_handle* const handle = raw_handle;
     if (e.code != heif_error_Ok || !handle) return error = CodeOf(e), false;
 
     // The size as shown (turned), and as coded.
-    const int w = heif->image_handle_get_width(handle.get());
-    const int h = heif->image_handle_get_height(handle.get());
+    const int w = heif->image_handle_get_width(handle);
+    const int h = heif->image_handle_get_height(handle);
     if (!SizeAllowed(w, h, error)) return false;
-    const int coded_w = heif->image_handle_get_ispe_width(handle.get());
-    const int coded_h = heif->image_handle_get_ispe_height(handle.get());
+    const int coded_w = heif->image_handle_get_ispe_width(handle);
+    const int coded_h = heif->image_handle_get_ispe_height(handle);
     if (coded_w > kMaxPictureSide || coded_h > kMaxPictureSide)
         return error = ErrorCode::kTooLarge, false;
     // Coded planes (at most three full ones, plus alpha), 2 bytes a sample past 8 bits; the
     // RGBA picture and its turned copy at 4 bytes a pixel.
     const long long coded = (long long)std::max(coded_w, w) * std::max(coded_h, h);
-    const long long sample = heif->image_handle_get_luma_bits_per_pixel(handle.get()) > 8 ? 2 : 1;
-    const long long planes = heif->image_handle_has_alpha_channel(handle.get()) ? 4 : 3;
+    const long long sample = heif->image_handle_get_luma_bits_per_pixel(handle) > 8 ? 2 : 1;
+    const long long planes = heif->image_handle_has_alpha_channel(handle) ? 4 : 3;
     if (!FitsMemoryBudget(std::uint64_t(coded) * std::uint64_t(planes * sample + 8),
                           std::uint64_t(kHeifMemoryLimit)))
         return error = ErrorCode::kTooMuchMemory, false;
     if (!sink.declare(w, h, Orientation{})) return error = ErrorCode::kTooLarge, false;
 
-    std::unique_ptr<heif_decoding_options, decltype(heif->decoding_options_free)> options(
-        heif->decoding_options_alloc(), heif->decoding_options_free);
-    if (!options) return error = ErrorCode::kTooMuchMemory, false;
-    options->ignore_transformations = 0;  // turned and mirrored as stored: the rows come upright
-    options->convert_hdr_to_8bit = 1;
-    heif_image* raw_image = nullptr;
-    e = heif->decode_image(handle.get(), &raw_image, heif_colorspace_RGB,
-                           heif_chroma_interleaved_RGBA, options.get());
-    std::unique_ptr<heif_image, decltype(heif->image_release)> image(raw_image,
-                                                                     heif->image_release);
-    if (e.code != heif_error_Ok || !image) return error = CodeOf(e), false;
+    job->options->ignore_transformations = 0;  // turned and mirrored as stored: rows come upright
+    job->options->convert_hdr_to_8bit = 1;
+    {
+        std::thread decoding([job] { job->decode(); });
+        std::unique_lock hold(job->lock);
+        while (!job->finished.wait_for(hold, kAskEvery, [&] { return job->done; })) {
+            if (!sink.stopped()) continue;
+            // Not wanted any more: the decode ends on its own, and frees what it holds then.
+            hold.unlock();
+            decoding.detach();
+            return error = ErrorCode::kCancelled, false;
+        }
+        hold.unlock();
+        decoding.join();
+    }
+    const heif_image* image = job->image.get();
+    if (job->result.code != heif_error_Ok || !image) return error = CodeOf(job->result), false;
     int stride = 0;
     const std::uint8_t* plane =
-        heif->image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
-    const int iw = heif->image_get_width(image.get(), heif_channel_interleaved);
-    const int ih = heif->image_get_height(image.get(), heif_channel_interleaved);
+        heif->image_get_plane_readonly(image, heif_channel_interleaved, &stride);
+    const int iw = heif->image_get_width(image, heif_channel_interleaved);
+    const int ih = heif->image_get_height(image, heif_channel_interleaved);
     if (!plane || iw <= 0 || ih <= 0 || iw > w || ih > h || stride < iw * 4 ||
-        heif->image_get_bits_per_pixel_range(image.get(), heif_channel_interleaved) != 8)
+        heif->image_get_bits_per_pixel_range(image, heif_channel_interleaved) != 8)
         return error = ErrorCode::kDamaged, false;
-    const bool premultiplied = heif->image_handle_is_premultiplied_alpha(handle.get());
+    const bool premultiplied = heif->image_handle_is_premultiplied_alpha(handle);
+    if (sink.stopped()) return error = ErrorCode::kCancelled, false;
     sink.begin(iw, ih);
     std::vector<Argb> line(std::size_t(iw), 0);
     for (int y = 0; y < ih; ++y) {
@@ -96,7 +146,6 @@ bool DecodeHeif(Bytes data, PictureSink& sink, ErrorCode& error) {
             line[std::size_t(x)] = MakeArgb(r, g, b, a);
         }
         sink.row(y, line.data());
-        // The picture is made by now; what is left to spare is laying its rows on.
         if (sink.stopped()) return error = ErrorCode::kCancelled, false;
     }
     return true;

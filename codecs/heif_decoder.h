@@ -20,9 +20,10 @@ inline constexpr long long kHeifMemoryLimit = 768LL * 1024 * 1024;
 // memory budget (kTooMuchMemory), a coding libheif has no decoder for, or no usable libheif
 // installed (kUnsupported), data that ends inside the boxes libheif needs (kCutOff), anything
 // else libheif rejects (kDamaged). libheif decodes whole pictures, so a damaged one shows nothing.
-// The sink is asked to stop only once the picture is made, between the rows it is given: Debian
-// 12's libheif (1.15) has no way to stop a decode once begun (no cancel hook in
-// heif_decoding_options, which only reports progress of grid tiles).
+// The sink is asked to stop while libheif decodes, every 10 ms, and between the rows: Debian 12's
+// libheif (1.15) has no way to stop a decode once begun (no cancel hook in heif_decoding_options,
+// which only reports progress of grid tiles), so a stopped decode is left to finish on a thread
+// of its own, which then frees what it holds, and the call fails with kCancelled at once.
 [[nodiscard]] bool DecodeHeif(Bytes data, PictureSink& sink, ErrorCode& error);
 
 }  // namespace marevisk

@@ -29,8 +29,8 @@ class PictureSink {
     // Asked after each row: true makes the decoder stop there and fail with kCancelled (the work
     // the rows are for was cancelled), rather than decode the rest for nothing. WebP is also
     // asked between the pieces of data it decodes, and progressive JPEG between coefficient rows
-    // while its scans are read, before any row. HEIF is asked only between its rows: libheif
-    // (1.15, Debian 12's) makes the whole picture in one call with no way to stop it.
+    // while its scans are read, before any row; HEIF every 10 ms while libheif, which cannot be
+    // stopped, makes the picture on a thread of its own that a stop leaves behind.
     virtual bool stopped() const { return false; }
 };
 

@@ -160,7 +160,11 @@ INSTANTIATE_TEST_SUITE_P(
                       StopCase{"modern/webp_lossless_steps.webp", 0, "BeforeAnyRow"},
                       StopCase{"modern/webp_lossless_steps.webp", 40, "InALaterPiece"},
                       StopCase{"modern/jpeg_progressive_steps.jpg", 0, "WhileReadingScans"},
-                      StopCase{"modern/jpeg_progressive_steps.jpg", 40, "AmongRows"}),
+                      StopCase{"modern/jpeg_progressive_steps.jpg", 40, "AmongRows"},
+                      StopCase{"modern/heic_quadrants.heic", 0, "WhileDecoding"},
+                      StopCase{"modern/heic_quadrants.heic", 10, "AmongRows"},
+                      StopCase{"modern/avif_quadrants.avif", 0, "WhileDecoding"},
+                      StopCase{"modern/avif_quadrants.avif", 10, "AmongRows"}),
     [](const auto& info) {
         std::string name = info.param.file;
         for (char& ch : name)
