@@ -537,6 +537,9 @@ bool OwnPicture(const Placard& p) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // Rendering needs fonts and a painter, never a screen, as on the command line.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The toolkit's own event loop rather than GLib's: GLib keeps blocks the leak checker cannot
+    // follow, and the renderer needs no loop of GLib's.
+    qputenv("QT_NO_GLIB", "1");
     qInstallMessageHandler(OnToolkitMessage);
     static char name[] = "placard_render_fuzzer";
     static char* argv[] = {name, nullptr};
