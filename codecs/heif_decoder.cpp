@@ -101,10 +101,11 @@ bool DecodeHeif(Bytes data, PictureSink& sink, ErrorCode& error) {
     const long long coded = (long long)std::max(coded_w, w) * std::max(coded_h, h);
     const long long sample = heif->image_handle_get_luma_bits_per_pixel(handle) > 8 ? 2 : 1;
     const long long planes = heif->image_handle_has_alpha_channel(handle) ? 4 : 3;
+    // The sink has the size before the budget is asked: a size can be read whatever decoding costs.
+    if (!sink.declare(w, h, Orientation{})) return error = ErrorCode::kTooLarge, false;
     if (!FitsMemoryBudget(std::uint64_t(coded) * std::uint64_t(planes * sample + 8),
                           std::uint64_t(kHeifMemoryLimit)))
         return error = ErrorCode::kTooMuchMemory, false;
-    if (!sink.declare(w, h, Orientation{})) return error = ErrorCode::kTooLarge, false;
 
     job->options->ignore_transformations = 0;  // turned and mirrored as stored: rows come upright
     job->options->convert_hdr_to_8bit = 1;

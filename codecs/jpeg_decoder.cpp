@@ -106,8 +106,19 @@ bool Run(Job& job, Bytes data, PictureSink& sink, ErrorCode& error) {
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
+    const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
+    const Orientation orientation{OrientationOf(&cinfo)};
+    if (!sink.declare(int(cinfo.image_width), int(cinfo.image_height), orientation)) {
+        error = ErrorCode::kTooLarge;
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    job.declared = true;
     // A progressive picture keeps all its coefficients, 128 bytes for each 8 x 8 block of every
-    // component; refuse what would pass the memory cap before libjpeg takes any of it.
+    // component; refuse what would pass the memory cap or the budget before libjpeg takes any of
+    // it. Asked once the sink has the size, so that the size of a picture too large to decode
+    // can still be read.
     if (cinfo.progressive_mode) {
         unsigned long long bytes = 0;
         for (int i = 0; i < cinfo.num_components; ++i)
@@ -126,15 +137,6 @@ bool Run(Job& job, Bytes data, PictureSink& sink, ErrorCode& error) {
             return false;
         }
     }
-    const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
-    cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
-    const Orientation orientation{OrientationOf(&cinfo)};
-    if (!sink.declare(int(cinfo.image_width), int(cinfo.image_height), orientation)) {
-        error = ErrorCode::kTooLarge;
-        jpeg_destroy_decompress(&cinfo);
-        return false;
-    }
-    job.declared = true;
     int want_w = int(cinfo.image_width), want_h = int(cinfo.image_height);
     sink.wantedSize(want_w, want_h);
     // The smallest k/8 whose output is still at least the wanted size; full size when that k

@@ -79,11 +79,12 @@ bool Run(Job& job, png_structp png, png_infop info, PictureSink& sink, ErrorCode
 
     job.width = int(w), job.height = int(h);
     job.interlaced = passes > 1;
+    // The sink has the size before the budget is asked: a size can be read whatever decoding costs.
+    if (!sink.declare(job.width, job.height, Orientation{}))
+        return error = ErrorCode::kTooLarge, false;
     if (job.interlaced &&
         !FitsMemoryBudget(std::uint64_t(w) * h * 4, std::uint64_t(kPngMemoryLimit)))
         return error = ErrorCode::kTooMuchMemory, false;
-    if (!sink.declare(job.width, job.height, Orientation{}))
-        return error = ErrorCode::kTooLarge, false;
     sink.begin(job.width, job.height);
 
     if (!job.interlaced) {

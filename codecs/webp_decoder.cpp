@@ -63,10 +63,11 @@ bool DecodeWebp(Bytes data, PictureSink& sink, ErrorCode& error) {
     const long long pixels = (long long)f.width * f.height;
     const bool lossless = f.format == 2;
     const long long per_pixel = 4 + (lossless ? 4 : 0) + (!lossless && f.has_alpha ? 1 : 0);
+    // The sink has the size before the budget is asked: a size can be read whatever decoding costs.
+    if (!sink.declare(f.width, f.height, Orientation{})) return error = ErrorCode::kTooLarge, false;
     if (!FitsMemoryBudget(std::uint64_t(pixels) * std::uint64_t(per_pixel),
                           std::uint64_t(kWebpMemoryLimit)))
         return error = ErrorCode::kTooMuchMemory, false;
-    if (!sink.declare(f.width, f.height, Orientation{})) return error = ErrorCode::kTooLarge, false;
 
     config.output.colorspace = MODE_BGRA;  // B, G, R, A bytes: 0xAARRGGBB, straight alpha
     OutputFree output{&config.output};

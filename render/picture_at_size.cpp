@@ -137,7 +137,7 @@ Failure PictureSize(Bytes data, int& width, int& height) {
     width = probe.width, height = probe.height;
     if (width > 0 && height > 0) return {};
     width = height = 0;
-    return error == ErrorCode::kNone ? ErrorCode::kDamaged : error;
+    return WithRefusedMemory(error == ErrorCode::kNone ? ErrorCode::kDamaged : error);
 }
 
 Failure DecodeInto(Bytes data, Image& out, const Rect& target, Argb background,

@@ -90,11 +90,12 @@ case "${1:-}" in
     cmake --build build-threads -j "$(nproc)"
     ctest --test-dir build-threads --output-on-failure -j "$(nproc)"
     cmake -S . -B build-asan -DMAREVISK_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
-      -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" >/dev/null
+      -DCMAKE_C_FLAGS_DEBUG="-g1" -DCMAKE_CXX_FLAGS_DEBUG="-g1" >/dev/null
     cmake --build build-asan -j "$(nproc)"
     export QT_QPA_PLATFORM=offscreen
     export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-    ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
+    # The installed tree and the package are checked by the test run; here only the code runs.
+    ctest --test-dir build-asan --output-on-failure -j "$(nproc)" -LE install
     ;;
   *)
     echo "usage: tools/dev.sh run|test|hardening" >&2

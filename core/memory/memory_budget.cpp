@@ -93,13 +93,6 @@ Failure WithRefusedMemory(ErrorCode code) {
     return failure;
 }
 
-Failure OverMemoryBudget(std::uint64_t bytes) {
-    Failure failure(ErrorCode::kTooMuchMemory);
-    failure.needed = bytes;
-    failure.allowed = MemoryBudget();
-    return failure;
-}
-
 std::optional<std::uint64_t> ParseMemorySize(std::string_view text) {
     std::uint64_t number = 0;
     const char* const end = text.data() + text.size();

@@ -39,8 +39,6 @@ void SetMemoryBudget(std::uint64_t bytes);
 [[nodiscard]] bool FitsMemoryBudget(std::uint64_t bytes, std::uint64_t cap = UINT64_MAX);
 // `code` as a Failure; kTooMuchMemory carries this thread's last refusal (and clears it).
 Failure WithRefusedMemory(ErrorCode code);
-// kTooMuchMemory for a block of `bytes` the budget refused.
-Failure OverMemoryBudget(std::uint64_t bytes);
 
 // A size as people write it for --memory-limit: a whole number of bytes, or with K, M, G or T
 // (powers of 1024; "MB", "MiB" and lower case alike). Nothing for anything else, for 0, and for

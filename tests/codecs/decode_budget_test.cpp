@@ -1,5 +1,6 @@
-// Decoders that hold a whole picture (or its coefficients) ask the memory budget first; a picture
-// it cannot hold is refused with what it needed and what was allowed.
+// Decoders that hold a whole picture (or its coefficients) ask the memory budget before they do; a
+// picture it cannot hold is refused with what it needed and what was allowed, and its size can
+// still be read.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,6 +9,7 @@
 
 #include "codecs/picture_decoder.h"
 #include "core/memory/memory_budget.h"
+#include "render/picture_at_size.h"
 
 namespace marevisk {
 namespace {
@@ -32,6 +34,11 @@ TEST_P(DecodeBudgetTest, APictureTheBudgetCannotHoldIsRefusedWithItsNeed) {
     EXPECT_GT(refused.needed, 1000u);
     EXPECT_EQ(refused.allowed, 1000u);
     EXPECT_EQ(refused.failure().needed, refused.needed);
+    // Its size can still be read, for the export's size and the reason's words.
+    int w = 0, h = 0;
+    EXPECT_FALSE(PictureSize(bytes, w, h).failed());
+    EXPECT_GT(w, 0);
+    EXPECT_GT(h, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(WholePictureDecoders, DecodeBudgetTest,
