@@ -100,10 +100,11 @@ TEST(LayeringTest, EveryIncludeGoesToALayerBelowOrItsOwn) {
         } else if (IsToolkit(inc.header)) {
             EXPECT_TRUE(layer.toolkit) << inc.file << ":" << inc.line << " includes <" << inc.header
                                        << ">: plain C++ takes no toolkit";
-            if (layer.toolkit)
+            if (layer.toolkit) {
                 EXPECT_TRUE(layer.widgets || !IsWidgets(inc.header))
                     << inc.file << ":" << inc.line << " includes the widget header <" << inc.header
                     << ">";
+            }
         }
     }
 }

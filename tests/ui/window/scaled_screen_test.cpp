@@ -97,7 +97,9 @@ double MeanDifference(const QImage& a, const QImage& b, int first, int end) {
 TEST_F(ScaledScreenTest, ThePreviewIsDrawnAtTheDevicesPixels) {
     const char* expected = std::getenv("MAREVISK_EXPECTED_RATIO");
     const double ratio = preview().devicePixelRatioF();
-    if (expected) EXPECT_DOUBLE_EQ(ratio, std::atof(expected));
+    if (expected) {
+        EXPECT_DOUBLE_EQ(ratio, std::atof(expected));
+    }
     makeAPlacard();
     const double scale = preview().zoom() * ratio;
     const QImage shown = preview().grab().toImage().convertToFormat(QImage::Format_RGB32);
