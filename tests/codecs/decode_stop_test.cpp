@@ -16,6 +16,7 @@
 #include "codecs/picture_decoder.h"
 #include "codecs/picture_sink.h"
 #include "core/io/whole_file.h"
+#include "tests/fixtures/modern_expected.h"
 
 namespace marevisk {
 namespace {
@@ -46,31 +47,14 @@ class StoppingSink : public PictureSink {
     int stop_after_;
 };
 
-// modern/expected.txt, written by make_modern.sh from python3-pil: "NAME WIDTH HEIGHT
-// TOLERANCE", then the pixels as RRGGBBAA, row by row.
-struct Expected {
-    int width = 0, height = 0, tolerance = 0;
-    std::vector<Argb> pixels;
-};
+using Expected = fixtures::ExpectedPixels;
 
-const std::map<std::string, Expected>& ModernExpected() {
-    static const std::map<std::string, Expected> all = [] {
-        std::map<std::string, Expected> out;
-        std::ifstream in(std::string(MAREVISK_FIXTURES) + "/modern/expected.txt");
-        std::string name;
-        while (in >> name) {
-            Expected& e = out["modern/" + name];
-            in >> e.width >> e.height >> e.tolerance;
-            for (int i = 0; i < e.width * e.height; ++i) {
-                std::string hex;
-                in >> hex;
-                const std::uint32_t rgba = std::uint32_t(std::stoul(hex, nullptr, 16));
-                e.pixels.push_back((rgba >> 8) | (rgba << 24));
-            }
-        }
-        return out;
-    }();
-    return all;
+// The independent decoder's pixels of a fixture named as "modern/NAME"; null for other files.
+const Expected* ExpectedOf(const std::string& file) {
+    const std::string folder = "modern/";
+    if (file.rfind(folder, 0) != 0) return nullptr;
+    const auto found = fixtures::ModernExpected().find(file.substr(folder.size()));
+    return found == fixtures::ModernExpected().end() ? nullptr : &found->second;
 }
 
 // Rows [from, to) of `got` against the independent decoder's, within its tolerance (transparent
@@ -120,11 +104,10 @@ TEST_P(DecodeStopTest, StopsAtTheRowItIsAskedToAndSaysItWasCancelled) {
     EXPECT_EQ(whole.strays, 0) << c.file;
     EXPECT_EQ(whole.rows, whole.height) << c.file;
     for (int y = 0; y < whole.height; ++y) EXPECT_EQ(whole.times[std::size_t(y)], 1) << y;
-    const auto expected = ModernExpected().find(c.file);
-    if (expected != ModernExpected().end()) {
-        ASSERT_EQ(whole.width, expected->second.width) << c.file;
-        ASSERT_EQ(whole.height, expected->second.height) << c.file;
-        ExpectRowsAsExpected(whole, expected->second, 0, whole.height, c.file);
+    if (const Expected* expected = ExpectedOf(c.file)) {
+        ASSERT_EQ(whole.width, expected->width) << c.file;
+        ASSERT_EQ(whole.height, expected->height) << c.file;
+        ExpectRowsAsExpected(whole, *expected, 0, whole.height, c.file);
     }
     // Asked to stop: no row after the one it was asked after (none at all when asked before the
     // first), the rows that came are the whole decode's, and the decode fails as cancelled.
@@ -180,7 +163,8 @@ TEST(DecodeStopCutTest, ACutSteppedWebpShowsTheRowsThatDecodedInOrder) {
     for (const char* file : {"modern/webp_lossy_steps.webp", "modern/webp_lossless_steps.webp"}) {
         const std::string bytes = ReadWholeFile(std::string(MAREVISK_FIXTURES) + "/" + file);
         ASSERT_FALSE(bytes.empty()) << file;
-        const Expected& want = ModernExpected().at(file);
+        ASSERT_NE(ExpectedOf(file), nullptr) << file;
+        const Expected& want = *ExpectedOf(file);
         int before = 0;
         for (std::size_t cut = 0; cut < bytes.size(); cut += 1 + bytes.size() / 25) {
             const std::string what = std::string(file) + " cut at " + std::to_string(cut);

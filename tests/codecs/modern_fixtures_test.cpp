@@ -14,6 +14,7 @@
 #include "codecs/picture_format.h"
 #include "codecs/png_decoder.h"
 #include "codecs/webp_decoder.h"
+#include "tests/fixtures/modern_expected.h"
 
 namespace marevisk {
 namespace {
@@ -27,30 +28,10 @@ std::string ReadFixture(const std::string& name) {
     return bytes.str();
 }
 
-struct Expected {
-    int width = 0, height = 0, tolerance = 0;
-    std::vector<Argb> pixels;  // straight alpha
-};
+using Expected = fixtures::ExpectedPixels;
 
-// expected.txt: "NAME WIDTH HEIGHT TOLERANCE", then the pixels as RRGGBBAA, row by row.
 const std::map<std::string, Expected>& AllExpected() {
-    static const std::map<std::string, Expected> all = [] {
-        std::map<std::string, Expected> out;
-        std::ifstream in(kDir + "/expected.txt");
-        std::string name;
-        while (in >> name) {
-            Expected& e = out[name];
-            in >> e.width >> e.height >> e.tolerance;
-            for (int i = 0; i < e.width * e.height; ++i) {
-                std::string hex;
-                in >> hex;
-                const std::uint32_t rgba = std::uint32_t(std::stoul(hex, nullptr, 16));
-                e.pixels.push_back((rgba >> 8) | (rgba << 24));
-            }
-        }
-        return out;
-    }();
-    return all;
+    return fixtures::ModernExpected();
 }
 
 bool Near(Argb got, Argb want, int tolerance, bool compare_alpha = true) {
