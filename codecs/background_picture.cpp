@@ -21,7 +21,7 @@ MadeBackground MakeBackgroundPicture(std::string bytes, FittedPicture fitted, st
     picture->base_photo = base_photo;
     picture->drawn = std::move(fitted.image);
     picture->place = fitted.place;
-    return {std::move(picture), {}};
+    return {std::move(picture), {}, fitted.damage};
 }
 
 }  // namespace marevisk

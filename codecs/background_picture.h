@@ -12,12 +12,14 @@ namespace marevisk {
 struct MadeBackground {
     std::shared_ptr<const BackgroundPicture> picture;  // null when refused
     Failure failure;                                   // why it was refused
+    ErrorCode damage = ErrorCode::kNone;  // made, but rows are missing: why (kCutOff, kDamaged)
 };
 
 // `bytes` as the background of a `canvas_w` x `canvas_h` canvas of `colour` (transparent parts
 // are laid over it). Empty bytes, and bytes that are no picture or do not decode, are refused
-// with the decoder's reason. `sharp` (may be empty) is a sharper twin of the same picture for
-// renderings at larger scales; `base_photo` marks the program's own photograph.
+// with the decoder's reason; a picture with rows missing is made of what was read, with `damage`.
+// `sharp` (may be empty) is a sharper twin of the same picture for renderings at larger scales;
+// `base_photo` marks the program's own photograph.
 MadeBackground MakeBackgroundPicture(std::string bytes, int canvas_w, int canvas_h, Argb colour,
                                      std::string sharp = {}, bool base_photo = false);
 

@@ -198,9 +198,10 @@ long long ReadRows(Bytes pixels, const Header& h, const std::vector<Argb>& palet
     return done;
 }
 
-// RLE4 and RLE8. Pixels a delta or an early end skips stay transparent.
+// RLE4 and RLE8. Pixels a delta or an early end skips stay transparent. `ended` tells whether the
+// picture's own end-of-picture code stopped it, which may come before the last row.
 long long ReadRle(Bytes pixels, const Header& h, const std::vector<Argb>& palette,
-                  PictureSink& sink, long long rows) {
+                  PictureSink& sink, long long rows, bool& ended) {
     const int w = int(h.width);
     const bool four = h.compression == kRle4;
     std::vector<Argb> line(static_cast<std::size_t>(w), 0u);
@@ -230,6 +231,7 @@ long long ReadRle(Bytes pixels, const Header& h, const std::vector<Argb>& palett
         if (value == 0) {  // end of line
             emit();
         } else if (value == 1) {  // end of picture
+            ended = true;
             break;
         } else if (value == 2) {  // delta
             if (!HasBytes(pixels, at, 2)) break;
@@ -285,10 +287,12 @@ bool DecodeDibAt(Bytes dib, std::size_t pixel_at, PictureSink& sink, ErrorCode& 
         return error = ErrorCode::kTooLarge, false;
     sink.begin(int(h.width), int(rows));
     const Bytes pixels = dib.substr(pixel_at);
-    const long long done = compressed ? ReadRle(pixels, h, palette, sink, rows)
+    bool ended = false;  // an RLE picture's own end came before its last row
+    const long long done = compressed ? ReadRle(pixels, h, palette, sink, rows, ended)
                                       : ReadRows(pixels, h, palette, sink, rows, options.alpha32);
     if (done < rows && sink.stopped()) return error = ErrorCode::kCancelled, false;
     if (done == 0 || (options.strict && done < rows)) return error = ErrorCode::kCutOff, false;
+    if (done < rows && !(compressed && ended)) error = ErrorCode::kCutOff;  // rows missing
     return true;
 }
 

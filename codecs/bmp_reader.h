@@ -28,7 +28,9 @@ struct DibLayout {
 // kUnsupported for OS/2 Huffman (compression 3 below 16 bits) and other compressions we do not
 // decode, kCutOff when the data ends before any row, kDamaged when it contradicts itself.
 // Unless `strict`, a picture cut short delivers the rows that arrived (RLE: up to the last pixel
-// decoded). `depth`, when given, receives the bits per pixel of the picture.
+// decoded) and reports the rest missing (see PictureSink); an RLE picture whose own end code
+// comes before its last row is whole, the rest transparent. `depth`, when given, receives the bits
+// per pixel of the picture.
 [[nodiscard]] bool DecodeBmp(Bytes data, PictureSink& sink, ErrorCode& error,
                              const BmpOptions& options = {}, int* depth = nullptr);
 

@@ -101,8 +101,9 @@ bool DecodeGif(Bytes data, PictureSink& sink, ErrorCode& error) {
         const int start = frame.Interlace ? starts[pass] : 0,
                   step = frame.Interlace ? steps[pass] : 1;
         for (long long r = start; r < fh; r += step) {
+            // Rows read so far are shown, and the rest reported missing.
             if (DGifGetLine(gif.get(), indices.data(), int(fw)) != GIF_OK)
-                return delivered > 0 || (error = Reason(gif->Error), false);
+                return error = Reason(gif->Error), delivered > 0;
             const long long y = fy + r;
             if (y < 0 || y >= sh) continue;
             for (long long x = 0; x < fw; ++x) {

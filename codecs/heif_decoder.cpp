@@ -103,8 +103,7 @@ bool DecodeHeif(Bytes data, PictureSink& sink, ErrorCode& error) {
     const long long planes = heif->image_handle_has_alpha_channel(handle) ? 4 : 3;
     // The sink has the size before the budget is asked: a size can be read whatever decoding costs.
     if (!sink.declare(w, h, Orientation{})) return error = ErrorCode::kTooLarge, false;
-    if (!FitsMemoryBudget(std::uint64_t(coded) * std::uint64_t(planes * sample + 8),
-                          std::uint64_t(kHeifMemoryLimit)))
+    if (!FitsMemoryBudget(std::uint64_t(coded) * std::uint64_t(planes * sample + 8)))
         return error = ErrorCode::kTooMuchMemory, false;
 
     job->options->ignore_transformations = 0;  // turned and mirrored as stored: rows come upright
@@ -129,9 +128,16 @@ bool DecodeHeif(Bytes data, PictureSink& sink, ErrorCode& error) {
         heif->image_get_plane_readonly(image, heif_channel_interleaved, &stride);
     const int iw = heif->image_get_width(image, heif_channel_interleaved);
     const int ih = heif->image_get_height(image, heif_channel_interleaved);
-    if (!plane || iw <= 0 || ih <= 0 || iw > w || ih > h || stride < iw * 4 ||
+    if (!plane || iw <= 0 || ih <= 0 || stride < iw * 4 ||
         heif->image_get_bits_per_pixel_range(image, heif_channel_interleaved) != 8)
         return error = ErrorCode::kDamaged, false;
+    // The decoded picture is what is shown. It may differ from the size the boxes gave: turned
+    // when a rotation comes before the size among the item's properties, larger for a layered
+    // picture whose first layer is smaller. The sink learns the size again.
+    if (iw != w || ih != h) {
+        if (!SizeAllowed(iw, ih, error)) return false;
+        if (!sink.declare(iw, ih, Orientation{})) return error = ErrorCode::kTooLarge, false;
+    }
     const bool premultiplied = heif->image_handle_is_premultiplied_alpha(handle);
     if (sink.stopped()) return error = ErrorCode::kCancelled, false;
     sink.begin(iw, ih);

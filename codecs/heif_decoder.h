@@ -10,14 +10,12 @@
 
 namespace marevisk {
 
-// libheif decodes a whole picture: its coded planes, the RGBA picture made from them and, when
-// turned, a turned copy. Their estimated sum may not pass this: 11 bytes a pixel for 8-bit
-// samples, so a 48-megapixel phone photo (about 530 MB) passes and 16384 x 16384 does not.
-inline constexpr long long kHeifMemoryLimit = 768LL * 1024 * 1024;
-
 // Delivers every row top to bottom, straight alpha, 8 bits a channel (deeper samples reduced).
-// Refused, with `error` set: a side over kMaxPictureSide (kTooLarge), over kHeifMemoryLimit or the
-// memory budget (kTooMuchMemory), a coding libheif has no decoder for, or no usable libheif
+// libheif decodes a whole picture: its coded planes, the RGBA picture made from them and, when
+// turned, a turned copy, about 11 bytes a pixel for 8-bit samples. The size is declared from the
+// boxes, and declared again before the rows when the decoded picture differs from it.
+// Refused, with `error` set: a side over kMaxPictureSide (kTooLarge), more than the memory budget
+// (kTooMuchMemory), a coding libheif has no decoder for, or no usable libheif
 // installed (kUnsupported), data that ends inside the boxes libheif needs (kCutOff), anything
 // else libheif rejects (kDamaged). libheif decodes whole pictures, so a damaged one shows nothing.
 // The sink is asked to stop while libheif decodes, every 10 ms, and between the rows: Debian 12's

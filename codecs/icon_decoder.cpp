@@ -32,9 +32,8 @@ bool Describe(Bytes data, Entry& e) {
 }
 
 // Entry sizes were checked against kMaxIconSide by Describe, from the same IHDR.
-bool DecodePngEntry(Bytes data, Image& out) {
+bool DecodePngEntry(Bytes data, Image& out, ErrorCode& error) {
     ImageSink pixels;
-    ErrorCode error = ErrorCode::kNone;
     if (!DecodePng(data, pixels, error)) return false;
     out = std::move(pixels.image);
     return true;
@@ -114,7 +113,8 @@ bool DecodeIcon(Bytes data, PictureSink& sink, ErrorCode& error) {
     }
     if (!found) return error = past_end ? ErrorCode::kCutOff : ErrorCode::kDamaged, false;
     Image picture;
-    if (best.png ? !DecodePngEntry(best.data, picture)
+    // Rows missing in the entry are missing in the icon: `error` stays set when the decode is true.
+    if (best.png ? !DecodePngEntry(best.data, picture, error)
                  : !DecodeDibWithMask(best.data, picture, error))
         return error = error == ErrorCode::kNone ? ErrorCode::kDamaged : error, false;
     if (!sink.declare(picture.width, picture.height, Orientation{}))

@@ -7,10 +7,12 @@
 // clang-format on
 
 #include <algorithm>
+#include <climits>
 #include <csetjmp>
 #include <memory>
 #include <vector>
 
+#include "codecs/exif_orientation.h"
 #include "core/memory/memory_budget.h"
 
 namespace marevisk {
@@ -21,15 +23,31 @@ struct ErrorManager {
     std::jmp_buf jump;
     bool too_many_scans;
     bool ran_out;  // the data ended early; libjpeg went on with an invented end of picture
+    bool lost;     // coded data was missing or would not decode; libjpeg filled in for it
 };
 
 [[noreturn]] void OnError(j_common_ptr cinfo) {
     std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
 }
-// Warnings are not shown; the one that says the data ended is remembered.
+// Warnings are not shown; those that say the data ended or pixels were lost are remembered.
+// The end of the data alone loses nothing: a picture that lacks only its end marker has every
+// row, and libjpeg warns of lost pixels only when it needs coded bits that are not there.
 void OnMessage(j_common_ptr cinfo, int level) {
-    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF)
-        reinterpret_cast<ErrorManager*>(cinfo->err)->ran_out = true;
+    if (level >= 0) return;
+    auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+    switch (cinfo->err->msg_code) {
+        case JWRN_JPEG_EOF:
+            err->ran_out = true;
+            break;
+        case JWRN_HIT_MARKER:  // the coded data stopped before the pixels it was to make
+        case JWRN_HUFF_BAD_CODE:
+        case JWRN_MUST_RESYNC:
+        case JWRN_BOGUS_PROGRESSION:
+            err->lost = true;
+            break;
+        default:
+            break;
+    }
 }
 
 void OnOutput(j_common_ptr) {}
@@ -84,11 +102,11 @@ bool Run(Job& job, Bytes data, PictureSink& sink, ErrorCode& error) {
     if (setjmp(job.err.jump)) {
         jpeg_destroy_decompress(&cinfo);
         if (job.cancelled) return error = ErrorCode::kCancelled, false;
-        if (job.rows_done == 0) error = Reason(job);
+        error = Reason(job);       // refused, or the rows after the last one read are missing
         return job.rows_done > 0;  // a picture cut short shows what decoded
     }
     jpeg_create_decompress(&cinfo);
-    cinfo.mem->max_memory_to_use = long(std::min<std::uint64_t>(kJpegMemoryLimit, MemoryBudget()));
+    cinfo.mem->max_memory_to_use = long(std::min<std::uint64_t>(MemoryBudget(), LONG_MAX));
     cinfo.progress = &job.progress;
     jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(data.data()),
                  static_cast<unsigned long>(data.size()));
@@ -116,7 +134,7 @@ bool Run(Job& job, Bytes data, PictureSink& sink, ErrorCode& error) {
     }
     job.declared = true;
     // A progressive picture keeps all its coefficients, 128 bytes for each 8 x 8 block of every
-    // component; refuse what would pass the memory cap or the budget before libjpeg takes any of
+    // component; refuse what would pass the memory budget before libjpeg takes any of
     // it. Asked once the sink has the size, so that the size of a picture too large to decode
     // can still be read.
     if (cinfo.progressive_mode) {
@@ -124,7 +142,7 @@ bool Run(Job& job, Bytes data, PictureSink& sink, ErrorCode& error) {
         for (int i = 0; i < cinfo.num_components; ++i)
             bytes += (unsigned long long)cinfo.comp_info[i].width_in_blocks *
                      cinfo.comp_info[i].height_in_blocks * 128u;
-        if (!FitsMemoryBudget(bytes, std::uint64_t(kJpegMemoryLimit))) {
+        if (!FitsMemoryBudget(bytes)) {
             error = ErrorCode::kTooMuchMemory;
             jpeg_destroy_decompress(&cinfo);
             return false;
@@ -183,10 +201,13 @@ bool Run(Job& job, Bytes data, PictureSink& sink, ErrorCode& error) {
             return error = ErrorCode::kCancelled, false;
         }
     }
-    jpeg_finish_decompress(&cinfo);
+    // Rows libjpeg made up for lost data count as missing; what follows the last row (the end
+    // marker) does not matter.
+    const bool lost = job.err.lost || job.rows_done < long(cinfo.output_height);
+    jpeg_abort_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
-    return job.rows_done > 0 ||
-           (error = job.err.ran_out ? ErrorCode::kCutOff : ErrorCode::kDamaged, false);
+    if (lost) error = job.err.ran_out ? ErrorCode::kCutOff : ErrorCode::kDamaged;
+    return job.rows_done > 0;
 }
 
 ErrorCode Reason(const Job& job) {
@@ -209,27 +230,6 @@ ErrorCode Reason(const Job& job) {
 }
 
 }  // namespace
-
-int ExifOrientation(Bytes app1) {
-    if (!HasBytes(app1, 0, 14) || app1.substr(0, 6) != Bytes("Exif\0\0", 6)) return 1;
-    const Bytes tiff = app1.substr(6);
-    const bool little = tiff.substr(0, 2) == "II";
-    if (!little && tiff.substr(0, 2) != "MM") return 1;
-    auto u16 = [&](std::size_t at) { return little ? U16LE(tiff, at) : U16BE(tiff, at); };
-    auto u32 = [&](std::size_t at) { return little ? U32LE(tiff, at) : U32BE(tiff, at); };
-    const std::size_t ifd = u32(4);
-    if (!HasBytes(tiff, ifd, 2)) return 1;
-    const std::size_t entries = u16(ifd);
-    for (std::size_t i = 0; i < entries; ++i) {
-        const std::size_t at = ifd + 2 + i * 12;
-        if (!HasBytes(tiff, at, 12)) return 1;
-        if (u16(at) == 0x0112) {
-            const int v = int(u16(at + 8));
-            return v >= 1 && v <= 8 ? v : 1;
-        }
-    }
-    return 1;
-}
 
 bool DecodeJpeg(Bytes data, PictureSink& sink, ErrorCode& error) {
     std::vector<JSAMPLE> raw;

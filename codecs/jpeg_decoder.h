@@ -8,19 +8,15 @@
 
 namespace marevisk {
 
-inline constexpr long kJpegMemoryLimit = 256L * 1024 * 1024;
 inline constexpr int kJpegMaxScans = 100;
 
 // Errors come back as false with `error` set; libjpeg never ends the process. A picture cut
-// short shows the rows that decoded. Refused: kUnsupported (12-bit, lossless), kCutOff (the
-// data ends before any row), kTooMuchMemory (a progressive picture's coefficients would pass
-// kJpegMemoryLimit or the memory budget), kTooLarge (a side over the limit), kDamaged otherwise.
-// Reduces by k/8 only when that makes the picture smaller. The sink is asked to stop after each row
-// and, while a progressive picture's scans are read (before its first row), between coefficient
-// rows; a stop fails with kCancelled.
+// short shows the rows that decoded and reports them missing (see PictureSink). Refused:
+// kUnsupported (12-bit, lossless), kCutOff (the data ends before any row), kTooMuchMemory (a
+// progressive picture's coefficients would pass the memory budget), kTooLarge (a side over the
+// limit), kDamaged otherwise. Reduces by k/8 only when that makes the picture smaller. The sink is
+// asked to stop after each row and, while a progressive picture's scans are read (before its first
+// row), between coefficient rows; a stop fails with kCancelled.
 [[nodiscard]] bool DecodeJpeg(Bytes data, PictureSink& sink, ErrorCode& error);
-
-// The orientation recorded in an APP1 Exif block (1 when there is none or it cannot be read).
-int ExifOrientation(Bytes app1);
 
 }  // namespace marevisk

@@ -54,9 +54,13 @@ bool DecodePcx(Bytes data, PictureSink& sink, ErrorCode& error) {
     if (per_plane < (w * bpp + 7) / 8) return error = ErrorCode::kDamaged, false;
 
     std::vector<Argb> palette(256, 0xff000000u);
+    // A version-5 picture of 256 colours that says it is not grey keeps its colour table at the
+    // end of the file: without it the file was cut short, and its colours are lost with it.
+    bool table_lost = false;
     if (bpp == 8 && planes == 1) {
         // The 256-colour table follows a 0x0C byte at the very end; without it: grey levels.
         const bool table = data.size() >= kHeader + 769 && U8(data, data.size() - 769) == 0x0c;
+        table_lost = !table && U8(data, 1) == 5 && U16LE(data, 68) != 2;
         for (int i = 0; i < 256; ++i) {
             const std::size_t at = data.size() - 768 + std::size_t(3 * i);
             palette[std::size_t(i)] =
@@ -94,7 +98,8 @@ bool DecodePcx(Bytes data, PictureSink& sink, ErrorCode& error) {
         sink.row(int(y), row.data());
         if (sink.stopped()) return error = ErrorCode::kCancelled, false;
     }
-    return y > 0 || (error = ErrorCode::kCutOff, false);
+    if (y < h || table_lost) error = ErrorCode::kCutOff;  // rows or colours missing, or none at all
+    return y > 0;
 }
 
 }  // namespace marevisk

@@ -102,7 +102,9 @@ FittedPicture DecodeFitted(Bytes data, int canvas_w, int canvas_h, Argb backgrou
         refused.needed = failure.needed, refused.allowed = failure.allowed;
         return refused;
     }
-    return sink.finish(background);
+    FittedPicture shown = sink.finish(background);
+    shown.damage = error;  // rows missing, or none
+    return shown;
 }
 
 }  // namespace marevisk

@@ -12,8 +12,10 @@ struct FittedPicture {
     Image image;  // at its drawn size, opaque (transparent parts over `background`)
     Rect place;   // where it lies on the canvas
     ErrorCode error = ErrorCode::kNone;     // why it was refused
+    ErrorCode damage = ErrorCode::kNone;    // shown, but rows are missing: why (kCutOff, kDamaged)
     std::uint64_t needed = 0, allowed = 0;  // with kTooMuchMemory: the refused block and the limit
     bool ok() const { return error == ErrorCode::kNone; }
+    bool whole() const { return ok() && damage == ErrorCode::kNone; }
     Failure failure() const {
         Failure f(error);
         f.needed = needed, f.allowed = allowed;
@@ -28,7 +30,8 @@ FittedPicture DecodeFitted(Bytes data, int canvas_w, int canvas_h, Argb backgrou
 namespace marevisk {
 
 // Recognises `data` by content and decodes it into `sink`, with the file size and side limits.
-// False with `error` set when refused; the sink may have received rows before a failure.
+// The decoder's verdict, as PictureSink tells: false with `error` set when refused (the sink may
+// have received rows before), true with `error` set when rows are missing.
 [[nodiscard]] bool DecodePicture(Bytes data, PictureSink& sink, ErrorCode& error);
 
 }  // namespace marevisk

@@ -8,10 +8,19 @@
 
 namespace marevisk {
 
+// Every decoder reports its verdict the same way:
+//   whole:        returns true, `error` left as it was (kNone);
+//   rows missing: returns true with `error` set to why (kCutOff: the data ended early;
+//                 kDamaged: data that would not decode), after delivering the rows it read;
+//   refused:      returns false with `error` set, whatever rows it delivered.
+// A picture that lacks only its end marker, or has a bad checksum in a part that does not hold
+// pixels, is whole.
 class PictureSink {
   public:
     virtual ~PictureSink() = default;
     // The picture's stored size and how it should be turned upright. False refuses the picture.
+    // A decoder that learns the true size only by decoding (HEIF) may declare again, before
+    // begin.
     virtual bool declare(int width, int height, Orientation orientation) = 0;
     // After declare: the stored size below which delivering fewer pixels would lose detail.
     // Decoders that can reduce while decoding (JPEG) stay at or above it.

@@ -1,6 +1,7 @@
-// A sink that holds a decoder to the sink contract: declare first with a positive size within the
-// side limit, begin no larger than declared, rows inside it, each pixel of a row readable. It
-// offers its own memory for every other row, as sinks that take rows in place do.
+// A sink that holds a decoder to the sink contract: declare first (again only before begin) with a
+// positive size within the side limit, begin no larger than declared, rows inside it, each pixel of
+// a row readable. It offers its own memory for every other row, as sinks that take rows in place
+// do.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -12,7 +13,7 @@ namespace marevisk::fuzz {
 class CheckedSink : public PictureSink {
   public:
     bool declare(int w, int h, Orientation) override {
-        if (declared_ || w <= 0 || h <= 0 || w > kMaxPictureSide || h > kMaxPictureSide)
+        if (begun_ || w <= 0 || h <= 0 || w > kMaxPictureSide || h > kMaxPictureSide)
             __builtin_trap();
         declared_ = true, w_ = w, h_ = h;
         return true;

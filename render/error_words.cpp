@@ -16,6 +16,11 @@ class Words {
 
 }  // namespace
 
+QString DamageWords(ErrorCode damage) {
+    return damage == ErrorCode::kCutOff ? Words::tr("文件在图片读完之前就结束了，后面的行缺失")
+                                        : Words::tr("有些行的数据已损坏，无法解码");
+}
+
 QString MemoryAmountWords(std::uint64_t bytes) {
     constexpr std::uint64_t kMiB = 1ull << 20, kGiB = 1ull << 30;
     // Whole megabytes up to a few gigabytes; beyond, gigabytes with one decimal.

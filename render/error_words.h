@@ -14,6 +14,10 @@ struct OpenedProject;
 // block of memory names its size and the limit.
 QString ErrorWords(const Failure& failure);
 
+// A sentence (translatable) saying why a picture that was shown in part has rows missing:
+// kCutOff (the file ends early) or kDamaged (rows would not decode).
+QString DamageWords(ErrorCode damage);
+
 // An amount of memory as people read it: "512 MB", "12.5 GB" (powers of 1024).
 QString MemoryAmountWords(std::uint64_t bytes);
 

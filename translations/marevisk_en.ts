@@ -18,6 +18,12 @@
         <extracomment>Pairs of a name and its patterns, separated by &apos;|&apos;; translate the names only.</extracomment>
         <translation>All supported pictures|*.jpg;*.jpeg;*.gif;*.bmp;*.png;*.webp;*.heic;*.heif;*.avif;*.ico;*.cur;*.pcx;*.marevisk|JPG pictures|*.jpg|JPEG pictures|*.jpeg|GIF pictures|*.gif|BMP bitmaps|*.bmp|PNG pictures|*.png|WebP pictures|*.webp|HEIC/AVIF pictures|*.heic;*.heif;*.avif|Placard project|*.marevisk|All files|*</translation>
     </message>
+    <message>
+        <source>图片“%1”不完整：%2。
+只显示了读出的部分。</source>
+        <translation>The picture “%1” is incomplete: %2.
+Only the part that was read is shown.</translation>
+    </message>
 </context>
 <context>
     <name>CloseQuestion</name>
@@ -293,6 +299,14 @@ The title menu: Put on the Sheet, Text Effect (None, Outline, Shadow, Emboss), A
         <translation>%1; a memory limit is a number of bytes, or a number with K, M, G or T (such as 512M or 2G), at least %2</translation>
     </message>
     <message>
+        <source>内存不足（允许 %1）</source>
+        <translation>out of memory (%1 allowed)</translation>
+    </message>
+    <message>
+        <source>无法制作“%1”：%2</source>
+        <translation>cannot make “%1”: %2</translation>
+    </message>
+    <message>
         <source>用法：marevisk render [选项] -o 输出文件
       marevisk render --project 工程.marevisk [选项] -o 输出文件
       marevisk render --batch 表格.csv [选项] --out-dir 文件夹
@@ -326,6 +340,8 @@ The title menu: Put on the Sheet, Text Effect (None, Outline, Shadow, Emboss), A
   --quality Q           JPEG 质量，1 到 100（默认 92）
   --memory-limit 大小   一张图的工作一次最多取用的内存，如 512M、2G（默认为
                         物理内存、容器的限制和地址空间的限制中最小者的一半）
+  --accept-damaged      背景图片不完整（文件被截断或有些行损坏）时照样使用读出的部分；
+                        默认这张图制作失败
 
 批量：
   --batch 表格.csv      每行一张图；第一行是列名：out、title1…title5，
@@ -379,6 +395,9 @@ The title menu: Put on the Sheet, Text Effect (None, Outline, Shadow, Emboss), A
   --memory-limit SIZE   the most memory one block of a render may take, such as
                         512M or 2G (default: half the smallest of the machine&apos;s
                         memory, its container&apos;s limit and its address-space limit)
+  --accept-damaged      use a background picture with rows missing (a file cut
+                        short, rows that do not decode) as far as it was read;
+                        by default that placard fails
 
 Batches:
   --batch TABLE.csv     one placard per row; the first row names the columns: out, title1...title5,
@@ -399,12 +418,8 @@ that is not installed), and then no file is written.
 </translation>
     </message>
     <message>
-        <source>内存不足（允许 %1）</source>
-        <translation>out of memory (%1 allowed)</translation>
-    </message>
-    <message>
-        <source>无法制作“%1”：%2</source>
-        <translation>cannot make “%1”: %2</translation>
+        <source>图片“%1”不完整：%2（加上 --accept-damaged 可使用读出的部分）</source>
+        <translation>the picture “%1” is incomplete: %2 (add --accept-damaged to use the part that was read)</translation>
     </message>
 </context>
 <context>
@@ -540,6 +555,14 @@ that is not installed), and then no file is written.
     <message>
         <source>需要 %1 内存，超过了允许的 %2</source>
         <translation>it needs %1 of memory, more than the %2 allowed</translation>
+    </message>
+    <message>
+        <source>文件在图片读完之前就结束了，后面的行缺失</source>
+        <translation>the file ends before the picture does; the rows after that are missing</translation>
+    </message>
+    <message>
+        <source>有些行的数据已损坏，无法解码</source>
+        <translation>the data of some rows is damaged and cannot be decoded</translation>
     </message>
 </context>
 <context>

@@ -220,7 +220,8 @@ ArgumentProblem ApplyPlacardSetting(const std::string& name, const std::string& 
 
 // Options that take no value.
 bool IsSwitch(const std::string& option) {
-    return option == "--help" || option == "-h" || option == "--overwrite";
+    return option == "--help" || option == "-h" || option == "--overwrite" ||
+           option == "--accept-damaged";
 }
 
 }  // namespace
@@ -321,6 +322,8 @@ std::optional<RenderCommand> ParseRenderArguments(const std::vector<std::string>
             if (has_value) return fail(ArgumentProblem::kBadValue, option, value);
             if (option == "--overwrite")
                 command.overwrite = true;
+            else if (option == "--accept-damaged")
+                command.accept_damaged = true;
             else
                 command.help = true;
             continue;

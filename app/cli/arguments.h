@@ -40,6 +40,7 @@ struct RenderCommand {
     std::string batch;               // CSV file; empty for one placard
     std::string out_dir;             // with a batch
     bool overwrite = false;          // replace existing files
+    bool accept_damaged = false;     // use pictures with rows missing, as far as they were read
     int jobs = 0;                    // parallel renders; 0: one per core
     std::uint64_t memory_limit = 0;  // bytes one render may take; 0: the machine's default
 };

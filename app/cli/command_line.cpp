@@ -105,7 +105,7 @@ int RunBatchCommand(const RenderCommand& command) {
     const std::vector<BatchItem> items = PlanBatch(table, command.request, command.out_dir);
     Progress progress(int(items.size()));
     const int threads = command.jobs > 0 ? command.jobs : std::max(1, QThread::idealThreadCount());
-    PlacardMaker maker;
+    PlacardMaker maker(command.accept_damaged);
     PlacardCaches caches;
     const bool overwrite = command.overwrite;
     std::vector<RowOutcome> outcomes = RunBatch(
@@ -183,7 +183,7 @@ int RunRender(const std::vector<std::string>& args) {
     QString why;
     try {
         if (!command->batch.empty()) return RunBatchCommand(*command);
-        PlacardMaker maker;
+        PlacardMaker maker(command->accept_damaged);
         const auto placard = maker.make(command->request, why);
         if (placard && RenderAndWrite(*placard, command->request, true, why)) return 0;
     } catch (const std::bad_alloc&) {

@@ -130,6 +130,8 @@ QString RenderHelp() {
         "  --quality Q           JPEG 质量，1 到 100（默认 92）\n"
         "  --memory-limit 大小   一张图的工作一次最多取用的内存，如 512M、2G（默认为\n"
         "                        物理内存、容器的限制和地址空间的限制中最小者的一半）\n"
+        "  --accept-damaged      背景图片不完整（文件被截断或有些行损坏）时照样使用读出的部分；\n"
+        "                        默认这张图制作失败\n"
         "\n"
         "批量：\n"
         "  --batch 表格.csv      每行一张图；第一行是列名：out、title1…title5，\n"

@@ -187,7 +187,8 @@ std::optional<MissingFace> FindMissingFace(const RenderRequest& request) {
     return std::nullopt;
 }
 
-PlacardMaker::PlacardMaker() : colour_(CanvasColour()) {}
+PlacardMaker::PlacardMaker(bool accept_damaged)
+    : colour_(CanvasColour()), accept_damaged_(accept_damaged) {}
 
 std::shared_ptr<const BackgroundPicture> PlacardMaker::background(const std::string& path, int w,
                                                                   int h, Argb colour,
@@ -203,6 +204,13 @@ std::shared_ptr<const BackgroundPicture> PlacardMaker::background(const std::str
         std::string bytes = ReadWholeFile(path, &failure);
         if (!bytes.empty()) {
             MadeBackground made = MakeBackgroundPicture(std::move(bytes), w, h, colour);
+            if (made.picture && made.damage != ErrorCode::kNone && !accept_damaged_) {
+                why = QCoreApplication::translate(
+                          "CommandLine",
+                          "图片“%1”不完整：%2（加上 --accept-damaged 可使用读出的部分）")
+                          .arg(QString::fromStdString(path), DamageWords(made.damage));
+                return nullptr;
+            }
             picture = std::move(made.picture);
             failure = made.failure;
         } else if (!failure.failed()) {

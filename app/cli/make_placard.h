@@ -21,7 +21,9 @@ namespace marevisk::cli {
 // on any.
 class PlacardMaker {
   public:
-    PlacardMaker();
+    // `accept_damaged`: a background picture with rows missing is used as far as it was read,
+    // rather than refused.
+    explicit PlacardMaker(bool accept_damaged = false);
 
     // The placard `request` describes, or null with `why` in the program's words when it cannot
     // be made (an unreadable picture, a project refused). With a project, only what the request
@@ -39,6 +41,7 @@ class PlacardMaker {
     std::shared_ptr<const Placard> project(const std::string& path, QString& why);
 
     Argb colour_;
+    bool accept_damaged_;
     // The last picture read, for the next request over the same file (a batch's rows).
     std::string last_path_;
     int last_w_ = 0, last_h_ = 0;

@@ -287,6 +287,88 @@ TEST_F(CommandLineTest, WithoutADisplayItRendersEvenHugePicturesInLittleMemory) 
     }
 }
 
+std::string Fixture(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A background picture with rows missing fails its placard, naming the file and the damage,
+// unless --accept-damaged lets it be used as far as it was read; a picture that lacks only its
+// end marker is whole. In a batch the row fails, with its column, and the others are made.
+TEST_F(CommandLineTest, APictureWithRowsMissingFailsUnlessDamageIsAccepted) {
+    const std::string noise = Fixture(std::string(MAREVISK_FIXTURES_MODERN) + "/png_noise.png");
+    write("cut.png", noise.substr(0, noise.size() / 2));
+    write("no_end.png", noise.substr(0, noise.size() - 12));
+    write("rows.csv", "out,background,title1\none.png,cut.png,A\ntwo.png,no_end.png,B\n");
+    const QString damage = DamageWords(ErrorCode::kCutOff);
+    struct Case {
+        const char* what;
+        QStringList args;
+        int status;
+        QStringList words;  // on standard error
+        QStringList made;
+    };
+    const Case cases[] = {
+        {"cut short",
+         {"render", "--background", "cut.png", "-o", "out/a.png"},
+         1,
+         {"cut.png", damage, "--accept-damaged"},
+         {}},
+        {"cut short, damage accepted",
+         {"render", "--background", "cut.png", "--accept-damaged", "-o", "out/a.png"},
+         0,
+         {},
+         {"a.png"}},
+        {"no end chunk",
+         {"render", "--background", "no_end.png", "-o", "out/b.png"},
+         0,
+         {},
+         {"b.png"}},
+        {"a batch",
+         {"render", "--batch", "rows.csv", "--out-dir", "out"},
+         1,
+         {QStringLiteral("第 2 行，background 列"), damage},
+         {"two.png"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(path("out")).removeRecursively();
+        ASSERT_TRUE(QDir(dir_.path()).mkpath("out"));
+        const Outcome r = run(c.args);
+        const QString err = QString::fromUtf8(r.err);
+        EXPECT_EQ(r.status, c.status) << err.toStdString();
+        for (const QString& word : c.words)
+            EXPECT_TRUE(err.contains(word)) << word.toStdString() << "\n" << err.toStdString();
+        EXPECT_EQ(QDir(path("out")).entryList(QDir::Files | QDir::Hidden), c.made);
+    }
+}
+
+// A PNG whose chunk declares 2^31 - 1 bytes is refused as cut off within a 400 MiB address space:
+// what the chunk declares is never taken.
+TEST_F(CommandLineTest, AChunkDeclaringTwoGigabytesCostsNoMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than the limit";
+#endif
+    for (const char* kind : {"tEXt", "zTXt", "iTXt", "iCCP", "sPLT", "eXIf"}) {
+        SCOPED_TRACE(kind);
+        const std::string name = std::string("huge_") + kind + ".png";
+        write(QString::fromStdString(name),
+              Fixture(std::string(MAREVISK_FIXTURES_UPRIGHT) + "/" + name));
+        QProcess p;
+        p.setWorkingDirectory(dir_.path());
+        p.start(QStringLiteral("/bin/sh"),
+                {"-c", QStringLiteral("ulimit -v 409600 && exec \"$0\" \"$@\""),
+                 QStringLiteral(MAREVISK_BINARY), "render", "--background",
+                 QString::fromStdString(name), "-o", "out.png"});
+        ASSERT_TRUE(p.waitForFinished(120000));
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 1) << err.toStdString();
+        EXPECT_TRUE(err.contains(ErrorWords(ErrorCode::kCutOff))) << err.toStdString();
+        EXPECT_FALSE(QFile::exists(path("out.png")));
+    }
+}
+
 // The program opens libheif at its first HEIF or AVIF picture. On a machine without it, such a
 // picture is refused as a kind the program cannot read, and every other picture still works.
 TEST_F(CommandLineTest, WithoutLibheifAHeicPictureIsRefusedAndOthersStillWork) {

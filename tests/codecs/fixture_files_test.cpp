@@ -16,6 +16,7 @@
 #include "codecs/picture_format.h"
 #include "core/io/whole_file.h"
 #include "core/pixels/fit_rule.h"
+#include "tests/fixtures/budget_scope.h"
 
 namespace marevisk {
 namespace {
@@ -140,6 +141,8 @@ class FixtureFilesTest : public ::testing::TestWithParam<FixtureFile> {
     }
     Expected expected_;
     std::string bytes_;
+    // The forged progressive JPEG is refused for its memory on a small machine.
+    fixtures::BudgetScope budget_{fixtures::kSmallMachineBudget};
 };
 
 TEST_P(FixtureFilesTest, DecodesAsAnIndependentDecoderDoes) {

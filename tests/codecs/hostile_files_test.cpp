@@ -9,6 +9,7 @@
 
 #include "codecs/picture_decoder.h"
 #include "tests/fixtures/bmp_maker.h"
+#include "tests/fixtures/budget_scope.h"
 #include "tests/fixtures/picture_maker.h"
 
 namespace marevisk {
@@ -184,6 +185,7 @@ TEST(HostileFilesTest, ForgedSizesInEveryFormatAreRefused) {
 }
 
 TEST(HostileFilesTest, ForgedSizesInTheNewerKindsAreRefusedWithTheirReason) {
+    const fixtures::BudgetScope budget(fixtures::kSmallMachineBudget);
     const std::string png = Modern("png_rgb.png"), lossy = Modern("webp_lossy.webp"),
                       lossless = Modern("webp_lossless.webp"), heic = Modern("heic_quadrants.heic"),
                       avif = Modern("avif_quadrants.avif");
@@ -193,14 +195,18 @@ TEST(HostileFilesTest, ForgedSizesInTheNewerKindsAreRefusedWithTheirReason) {
         {"PNG 2 billion wide", PatchPng(png, 0x7fffffff, 20), false, large},
         {"PNG 4 billion wide", PatchPng(png, 0xffffffffu, 20), false, large},
         {"PNG zero height", PatchPng(png, 20, 0), false, ErrorCode::kDamaged},
-        // Within the side limit, but its passes would gather in a gigabyte.
-        {"interlaced PNG 16384 x 16384", PatchPng(png, 16384, 16384, 1), false, memory},
+        // Within the side limit: its passes gather at the shown size, in little memory, and its
+        // data ends inside the first pass's first row.
+        {"interlaced PNG 16384 x 16384", PatchPng(png, 16384, 16384, 1), false,
+         ErrorCode::kDamaged},
         // Row by row it needs little memory; its image data ends inside the first row.
         {"PNG 16384 x 16384 with 20 x 15 data", PatchPng(png, 16384, 16384), false,
          ErrorCode::kDamaged},
         {"PNG unknown interlace method", PatchPng(png, 20, 15, 7), false, ErrorCode::kDamaged},
         {"lossless WebP 16384 x 16384", PatchWebpLossless(lossless, 16384, 16384), false, memory},
-        {"lossy WebP 16383 x 16383", PatchWebpLossy(lossy, 16383, 16383), false, memory},
+        // Decoded at the shown size in little memory; its data is a 20 x 15 picture's.
+        {"lossy WebP 16383 x 16383", PatchWebpLossy(lossy, 16383, 16383), false,
+         ErrorCode::kDamaged},
         {"HEIC 60000 x 60000", PatchHeifSize(heic, 60000, 60000), false, large},
         {"HEIC 16000 x 16000", PatchHeifSize(heic, 16000, 16000), false, memory},
         {"AVIF 60000 x 60000", PatchHeifSize(avif, 60000, 60000), false, large},

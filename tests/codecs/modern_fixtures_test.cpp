@@ -34,21 +34,8 @@ const std::map<std::string, Expected>& AllExpected() {
     return fixtures::ModernExpected();
 }
 
-bool Near(Argb got, Argb want, int tolerance, bool compare_alpha = true) {
-    if (compare_alpha && std::abs(AlphaOf(got) - AlphaOf(want)) > tolerance) return false;
-    if (compare_alpha && AlphaOf(want) == 0 && AlphaOf(got) == 0) return true;
-    return std::abs(RedOf(got) - RedOf(want)) <= tolerance &&
-           std::abs(GreenOf(got) - GreenOf(want)) <= tolerance &&
-           std::abs(BlueOf(got) - BlueOf(want)) <= tolerance;
-}
-
-// `p` laid over `background`, as the preview shows it.
-Argb Over(Argb p, Argb background) {
-    const int a = AlphaOf(p);
-    const auto mix = [&](int c, int b) { return (c * a + b * (255 - a) + 127) / 255; };
-    return MakeArgb(mix(RedOf(p), RedOf(background)), mix(GreenOf(p), GreenOf(background)),
-                    mix(BlueOf(p), BlueOf(background)));
-}
+using fixtures::Near;
+using fixtures::Over;
 
 std::string Hex(Argb p) {
     char text[12];
@@ -236,13 +223,6 @@ TEST(ModernFormatTest, RecognisesTheNewerKindsByTheirFirstBytes) {
     };
     for (const auto& [bytes, format] : cases)
         EXPECT_EQ(RecognisePicture(bytes), format) << ::testing::PrintToString(bytes);
-}
-
-TEST(ModernFixtureRefusalTest, AnAnimatedWebpIsRefusedAsUnsupported) {
-    const FittedPicture shown =
-        DecodeFitted(ReadFixture("webp_animated.webp"), 100, 80, MakeArgb(240, 240, 240));
-    EXPECT_EQ(shown.error, ErrorCode::kUnsupported);
-    EXPECT_TRUE(shown.image.empty());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "codecs/pcx_decoder.h"
 #include "codecs/picture_format.h"
 #include "tests/fixtures/bmp_maker.h"
+#include "tests/fixtures/budget_scope.h"
 #include "tests/fixtures/picture_maker.h"
 
 namespace marevisk {
@@ -255,6 +256,7 @@ struct BadInput {
 };
 
 TEST(PictureDecoderTest, BadInputsAreRefusedWithAReason) {
+    const fixtures::BudgetScope budget(fixtures::kSmallMachineBudget);
     const std::string jpeg = MakeJpeg(Sample(64, 64));
     std::string huge_jpeg = jpeg;
     for (std::size_t i = 0; i + 8 < huge_jpeg.size(); ++i)

@@ -49,6 +49,13 @@ bool UseBackgroundPicture(const std::string& bytes, Failure read, const QString&
                     return SetBackground(std::move(p), std::move(made.picture), placard.layout());
                 },
                 {StepKind::kBackground});
+        // Shown as far as it was read, and said so: the rest of the picture is not there.
+        if (made.damage != ErrorCode::kNone) {
+            ShowWarning(QCoreApplication::translate("BackgroundImport",
+                                                    "图片“%1”不完整：%2。\n只显示了读出的部分。")
+                            .arg(name, DamageWords(made.damage)));
+            return true;
+        }
     } else if (!why.failed()) {
         why = ErrorCode::kEmpty;
     }

@@ -90,6 +90,22 @@ TEST_F(TransferTest, PastedAndDroppedDataThatIsNoPictureIsRefusedAsTheButtonRefu
     EXPECT_EQ(preview().image().pixels, before.pixels) << "the preview stays as it was";
 }
 
+// A picture with rows missing is used as far as it was read, and a message says it is
+// incomplete: a BMP cut in half has its bottom rows (stored first), the top is the canvas.
+TEST_F(TransferTest, ADroppedPictureWithRowsMissingShowsWhatWasReadAndSaysSo) {
+    const std::string green = GreenSquare();
+    write("half.bmp", green.substr(0, 54 + 100 * 300 / 2));
+    QString said;
+    AnswerMessageBox(QMessageBox::Ok, &said);
+    drop(FileData(path("half.bmp")));
+    EXPECT_EQ(said, "图片“half.bmp”不完整：" + DamageWords(ErrorCode::kCutOff) +
+                        "。\n只显示了读出的部分。");
+    EXPECT_EQ(placard().picture->place, (Rect{94, 158, 100, 100}));
+    EXPECT_EQ(previewPixel(144, 250), MakeArgb(0, 255, 0)) << "the rows that were read";
+    EXPECT_NE(previewPixel(144, 165), MakeArgb(0, 255, 0)) << "the rows that were not";
+    EXPECT_EQ(previewPixel(144, 165), placard().canvas_colour);
+}
+
 TEST_F(TransferTest, ADroppedPictureFileOrPictureDataBecomesTheBackground) {
     write("green.bmp", GreenSquare());
     drop(FileData(path("green.bmp")));
