@@ -5,11 +5,13 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "codecs/heif_library.h"
+#include "codecs/heif_sequence.h"
 #include "core/memory/memory_budget.h"
 
 namespace marevisk {
@@ -74,7 +76,9 @@ constexpr std::chrono::milliseconds kAskEvery{10};
 bool DecodeHeif(Bytes data, PictureSink& sink, ErrorCode& error) {
     const HeifLibrary* heif = OpenHeifLibrary();
     if (!heif) return error = ErrorCode::kUnsupported, false;
-    const auto job = std::make_shared<HeifJob>(*heif, data);
+    // A sequence with no still image beside its track: its first frame as a still of its own.
+    const std::optional<std::string> still = StillOfSequence(data);
+    const auto job = std::make_shared<HeifJob>(*heif, still ? Bytes(*still) : data);
     heif_context* const context = job->context.get();
     if (!context || !job->options) return error = ErrorCode::kTooMuchMemory, false;
     // libheif refuses bigger pictures itself, before taking memory for them.

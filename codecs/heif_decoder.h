@@ -1,5 +1,6 @@
 // HEIF pictures through libheif: HEVC-coded HEIC as phones save photos, and AV1-coded AVIF;
-// the primary image only. libheif turns the picture by its own transform properties (irot
+// the primary image only, which in a sequence is its still image or, for a sequence with none,
+// the first frame of its track. libheif turns the picture by its own transform properties (irot
 // rotation, imir mirroring, clap crop) while decoding, so the rows arrive upright and are
 // declared with the identity orientation; an Exif orientation inside the file is not applied on
 // top of that.

@@ -6,6 +6,12 @@
 
 #include "codecs/picture_decoder.h"
 #include "fuzz/checked_sink.h"
+#include "fuzz/verdict.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    marevisk::SetMemoryBudget(marevisk::fuzz::kPictureBudget);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const marevisk::FittedPicture p = marevisk::DecodeFitted(
@@ -15,9 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         __builtin_trap();  // a picture must always fit the preview
     marevisk::fuzz::CheckedSink checked;
     marevisk::ErrorCode error = marevisk::ErrorCode::kNone;
-    if (!marevisk::DecodePicture(std::string_view(reinterpret_cast<const char*>(data), size),
-                                 checked, error) &&
-        error == marevisk::ErrorCode::kNone)
-        __builtin_trap();  // a refused picture always says why
+    const bool shown = marevisk::DecodePicture(
+        std::string_view(reinterpret_cast<const char*>(data), size), checked, error);
+    if (!marevisk::fuzz::VerdictKept(shown, error)) __builtin_trap();
+    if (!marevisk::fuzz::VerdictKept(p.ok(), p.ok() ? p.damage : p.error)) __builtin_trap();
     return 0;
 }

@@ -2,7 +2,7 @@
 # Runs every fuzz target for SECONDS over the generated seed corpora:
 #   fuzz/run.sh BUILD_DIR SECONDS [WORK_DIR]
 # Corpora grow in WORK_DIR (default BUILD_DIR/fuzz-work); a crash leaves its input there and
-# fails the run. Memory limits are low enough to catch any allocation the picture caps refuse.
+# fails the run. Memory limits are low enough to catch any allocation the targets' budgets refuse.
 set -euo pipefail
 build=$1 seconds=$2 work=${3:-$1/fuzz-work}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -15,6 +15,14 @@ cp "$modern"/*.png "$work/seeds/png/"
 cp "$modern"/*.webp "$work/seeds/webp/"
 cp "$modern"/*.heic "$modern"/*.avif "$work/seeds/heif/"
 cp "$modern"/*.png "$modern"/*.webp "$modern"/*.heic "$modern"/*.avif "$work/seeds/picture/"
+# The newer shapes: Exif orientation, animations, sequences, a rotation before the size, chunks
+# declaring 2 GB or with bad checksums. Not the big pictures, which take a second each.
+upright=$here/../tests/fixtures/files/upright
+cp "$upright"/{orient,huge_,bad_,no_}*.png "$upright"/big_text.png "$work/seeds/png/"
+cp "$upright"/orient*.webp "$upright"/animated.webp "$work/seeds/webp/"
+cp "$upright"/avif_*.avif "$work/seeds/heif/"
+cp "$upright"/{orient,huge_,bad_,no_}*.png "$upright"/orient*.webp "$upright"/animated.webp \
+  "$upright"/avif_*.avif "$work/seeds/picture/"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=32:detect_leaks=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$here/lsan.supp}
 run() {
@@ -34,8 +42,8 @@ run picture_fuzzer "$work/seeds/picture" -dict="$here/picture.dict" || status=1
 run png_fuzzer "$work/seeds/png" -dict="$here/picture.dict" || status=1
 run webp_fuzzer "$work/seeds/webp" -dict="$here/picture.dict" || status=1
 # libheif sizes the planes of a HEVC or AV1 stream from the stream itself, which the file's own
-# size box (the one we check) does not bound; the picture cap for HEIF is 768 MiB, so its limit
-# here sits above that rather than below.
+# size box (the one we check) does not bound; its fuzz target's memory budget is 768 MiB, so its
+# limit here sits above that rather than below.
 run heif_fuzzer "$work/seeds/heif" -dict="$here/picture.dict" -malloc_limit_mb=1024 \
   -rss_limit_mb=2048 || status=1
 run bitmap_trace_fuzzer "$work/seeds/bitmap" || status=1

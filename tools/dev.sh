@@ -24,7 +24,7 @@ run_packages=(
 # And what testing, measuring, fuzzing and checking need besides.
 test_packages=(
   "${run_packages[@]}"
-  webp libheif-examples                      # tests/fixtures/files/make_modern.sh
+  webp libheif-examples libavif-bin          # tests/fixtures/files/make_{modern,upright}.sh
   libgtest-dev libbenchmark-dev              # tests and benchmarks
   clang libclang-rt-dev clang-format         # fuzzers, code layout
   valgrind                                   # leak check of a whole run

@@ -12,8 +12,8 @@ enum class ErrorCode : std::uint8_t {
     kFileTooLarge,   // over the file size limit for pictures
     kNotAPicture,    // no picture kind recognised by content
     kUnsupported,    // a recognised kind in a variant we do not decode (12-bit JPEG, OS/2 Huffman)
-    kDamaged,        // the data contradicts itself
-    kCutOff,         // the data ends before any row could be shown
+    kDamaged,        // the data contradicts itself (a picture's rows: some would not decode)
+    kCutOff,         // the data ends early (a picture's: before any row, or before its last)
     kTooLarge,       // a side over the picture side limit
     kTooMuchMemory,  // decoding would need more memory than allowed
     kSystem,         // the operating system refused; see Failure::system_error

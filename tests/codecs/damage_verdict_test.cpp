@@ -38,6 +38,14 @@ std::string Drop(const std::string& bytes, std::size_t n) {
     return bytes.substr(0, bytes.size() - n);
 }
 
+// With the bytes from `percent` of the way on overwritten by `with`, repeated for `length`.
+std::string Spoil(std::string bytes, int percent, const std::string& with, std::size_t length) {
+    const std::size_t at = bytes.size() * std::size_t(percent) / 100;
+    for (std::size_t i = 0; i < length && at + i < bytes.size(); ++i)
+        bytes[at + i] = with[i % with.size()];
+    return bytes;
+}
+
 enum class Verdict { kWhole, kRowsMissing, kRefused };
 
 const char* Name(Verdict v) {
@@ -79,6 +87,8 @@ TEST(DamageVerdictTest, EveryDecoderSaysWholeRowsMissingOrRefusedTheSameWay) {
         {"JPEG cut at 10%", Cut(jpeg, 10), missing, cut},
         {"JPEG cut at 49%", Cut(jpeg, 49), missing, cut},
         {"JPEG without its end marker", Drop(jpeg, 2), whole},
+        {"JPEG with an end marker inside its data", Spoil(jpeg, 60, "\xff\xd9", 2), missing,
+         damaged},
         {"JPEG cut inside its header", jpeg.substr(0, 100), refused, cut},
         {"progressive JPEG cut at 49%", Cut(progressive, 49), missing, cut},
         {"progressive JPEG without its end marker", Drop(progressive, 2), whole},
@@ -86,6 +96,9 @@ TEST(DamageVerdictTest, EveryDecoderSaysWholeRowsMissingOrRefusedTheSameWay) {
         {"lossy WebP cut at 75%", Cut(lossy, 75), missing, cut},
         {"lossy WebP cut at 49%", Cut(lossy, 49), missing, cut},
         {"lossless WebP cut at 49%", Cut(lossless, 49), missing, cut},
+        // libwebp decodes noise in the coded data as pixels without a word: whole, as far as
+        // anything can tell.
+        {"lossless WebP with noise from 60%", Spoil(lossless, 60, "\x5a\x13\xc4\x07", 64), whole},
         {"lossy WebP cut inside its header", lossy.substr(0, 20), refused, cut},
         {"GIF", gif, whole},
         {"GIF cut at 90%", Cut(gif, 90), missing, cut},

@@ -74,6 +74,13 @@ TEST(UprightPicturesTest, AnAvifWhoseRotationComesBeforeItsSizeIsShownTurned) {
     ExpectShownAsExpected("avif_irot_first.avif");
 }
 
+// An AVIF sequence shows its first frame: the still image beside its track, or the track's first
+// frame when it has no still image.
+TEST(UprightPicturesTest, AnAvifSequenceShowsItsFirstFrame) {
+    ExpectShownAsExpected("avif_sequence.avif");
+    ExpectShownAsExpected("avif_track_only.avif");
+}
+
 // Whole pictures: a text chunk that inflates to 100 MB, a text chunk with a wrong checksum, and
 // no end chunk after all the rows.
 TEST(UprightPicturesTest, ChunksThatHoldNoPixelsNeverMakeAPictureIncomplete) {
