@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -72,6 +73,30 @@ TEST(UprightPicturesTest, AnAnimatedWebpShowsItsFirstFrame) {
 // is shown, not refused as damaged.
 TEST(UprightPicturesTest, AnAvifWhoseRotationComesBeforeItsSizeIsShownTurned) {
     ExpectShownAsExpected("avif_irot_first.avif");
+}
+
+// A picture whose size box is smaller than what it decodes to (as a layered picture's first
+// layer): shown at the decoded size, as the independent decoder reads the untouched file.
+TEST(UprightPicturesTest, AnAvifDecodedLargerThanItsSizeBoxIsShownWhole) {
+    std::ifstream in(std::string(MAREVISK_FIXTURES_MODERN) + "/avif_quadrants.avif",
+                     std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    const std::size_t ispe = bytes.rfind("ispe");
+    ASSERT_NE(ispe, std::string::npos);
+    for (const int at : {8, 12})  // 16 x 12 for a 32 x 24 picture
+        bytes.replace(ispe + std::size_t(at), 4,
+                      std::string("\0\0\0", 3) + char(at == 8 ? 16 : 12));
+    const fixtures::ExpectedPixels& want = fixtures::ModernExpected().at("avif_quadrants.avif");
+    const FittedPicture shown = DecodeFitted(bytes, 100, 80, kFace);
+    ASSERT_TRUE(shown.whole()) << int(shown.error) << " " << int(shown.damage);
+    ASSERT_EQ(shown.place,
+              (Rect{(100 - want.width) / 2, (80 - want.height) / 2, want.width, want.height}));
+    for (int y = 0; y < want.height; ++y)
+        for (int x = 0; x < want.width; ++x)
+            ASSERT_TRUE(fixtures::Near(shown.image.row(y)[x],
+                                       want.pixels[std::size_t(y * want.width + x)],
+                                       want.tolerance + 1, false))
+                << x << "," << y;
 }
 
 // An AVIF sequence shows its first frame: the still image beside its track, or the track's first
