@@ -25,6 +25,7 @@ HeifLibrary* Open() {
     decltype(&heif_get_version_number_major) major = nullptr;
     decltype(&heif_get_version_number_minor) minor = nullptr;
     static HeifLibrary l;
+    Find(library, "heif_get_version", l.get_version);
     const bool complete =
         Find(library, "heif_get_version_number_major", major) &&
         Find(library, "heif_get_version_number_minor", minor) &&

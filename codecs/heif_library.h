@@ -31,6 +31,7 @@ struct HeifLibrary {
     decltype(&heif_image_get_width) image_get_width;
     decltype(&heif_image_get_height) image_get_height;
     decltype(&heif_image_get_bits_per_pixel_range) image_get_bits_per_pixel_range;
+    decltype(&heif_get_version) get_version;  // may be null: only reported
 };
 
 // The library, opened by the first call from any thread and kept for the rest of the run. Null,

@@ -138,12 +138,6 @@ Only the part that was read is shown.</translation>
         <translation>line %1: %2</translation>
     </message>
     <message>
-        <source>完成：%1 张已制作，%2 张失败
-</source>
-        <translation>Done: %1 made, %2 failed
-</translation>
-    </message>
-    <message>
         <source>无法使用图片“%1”：%2</source>
         <translation>Cannot use the picture “%1”: %2</translation>
     </message>
@@ -221,48 +215,6 @@ Only the part that was read is shown.</translation>
         <translation>the picture has no sheet to lay title %1 on; give its four corners with --sheet X1,Y1,...,X4,Y4</translation>
     </message>
     <message>
-        <source>用法：marevisk [文件]          打开窗口；文件是工程（.marevisk）或图片时从它开始
-      marevisk render [选项] -o 输出文件
-      marevisk render --batch 表格.csv [选项] --out-dir 文件夹
-      marevisk --help | --version
-
-render 不打开窗口，按给定的标题、字体、颜色和背景图片制作举牌图。
-“marevisk render --help” 列出它的选项。
-
-窗口里的按键和鼠标：
-  Ctrl+Z 撤销，Ctrl+Shift+Z 或 Ctrl+Y 重做
-  Ctrl+S 保存工程，Ctrl+O 打开图片或工程，Ctrl+Shift+S 保存高清图片，
-  Ctrl+Shift+C 复制高清图片，Ctrl+V 粘贴图片作为背景，Esc 关闭窗口
-  Ctrl+= 或 Ctrl++ 放大预览，Ctrl+- 缩小，Ctrl+0 适合窗口，Ctrl+1 实际像素，
-  Ctrl+滚轮 以指针为中心缩放；滚轮、Shift+滚轮和鼠标中键拖动移动预览
-  左键拖动标题移动它，右键在图片上拖动涂鸦，右键点标题打开标题菜单
-  点中标题后：Tab 下一个标题，方向键移动 1 像素，Shift+方向键 10 像素，
-  菜单键或 Shift+F10 打开标题菜单
-标题菜单：贴在纸上、文字效果（无、描边、阴影、浮雕）、调整纸面…、放回原处、
-  适应纸面、竖排、随纸面光影、隐藏标题
-</source>
-        <translation>Usage: marevisk [FILE]         opens the window; a project (.marevisk) or picture FILE is where it starts
-       marevisk render [options] -o OUTPUT
-       marevisk render --batch TABLE.csv [options] --out-dir FOLDER
-       marevisk --help | --version
-
-render makes a placard without opening the window, from the titles, fonts, colours and background picture given.
-“marevisk render --help” lists its options.
-
-Keys and mouse in the window:
-  Ctrl+Z undo, Ctrl+Shift+Z or Ctrl+Y redo
-  Ctrl+S save the project, Ctrl+O open a picture or project, Ctrl+Shift+S save a full-quality picture,
-  Ctrl+Shift+C copy the full-quality picture, Ctrl+V paste a picture as the background, Esc close the window
-  Ctrl+= or Ctrl++ zoom the preview in, Ctrl+- out, Ctrl+0 fit the window, Ctrl+1 actual pixels,
-  Ctrl+wheel zoom about the pointer; the wheel, Shift+wheel and dragging with the middle button move the preview
-  drag a title with the left button, scribble on the picture with the right button, right-click a title for its menu
-  with a title clicked: Tab the next title, arrow keys move it 1 pixel, Shift+arrows 10 pixels,
-  the Menu key or Shift+F10 open the title menu
-The title menu: Put on the Sheet, Text Effect (None, Outline, Shadow, Emboss), Adjust Sheet…, Back to Its Place,
-  Fit the sheet, Vertical, Follow the sheet&apos;s light, Hide title
-</translation>
-    </message>
-    <message>
         <source>内部错误：%1</source>
         <translation>internal error: %1</translation>
     </message>
@@ -305,6 +257,74 @@ The title menu: Put on the Sheet, Text Effect (None, Outline, Shadow, Emboss), A
     <message>
         <source>无法制作“%1”：%2</source>
         <translation>cannot make “%1”: %2</translation>
+    </message>
+    <message>
+        <source>图片“%1”不完整：%2（加上 --accept-damaged 可使用读出的部分）</source>
+        <translation>the picture “%1” is incomplete: %2 (add --accept-damaged to use the part that was read)</translation>
+    </message>
+    <message>
+        <source>（未安装）</source>
+        <translation>(not installed)</translation>
+    </message>
+    <message>
+        <source>环境变量 %1 的值无效：“%2”</source>
+        <translation>the environment variable %1 has a wrong value: “%2”</translation>
+    </message>
+    <message>
+        <source>完成：%1 张已制作，%2 张已有而跳过，%3 张失败
+</source>
+        <translation>Done: %1 made, %2 skipped (already there), %3 failed
+</translation>
+    </message>
+    <message>
+        <source>%1；分片写作 K/N：共 N 片中的第 K 片，1 ≤ K ≤ N ≤ %2</source>
+        <translation>%1; a shard is K/N: shard K of N, 1 ≤ K ≤ N ≤ %2</translation>
+    </message>
+    <message>
+        <source>%1；分片数可以是 1 到 %2</source>
+        <translation>%1; the number of shards can be 1 to %2</translation>
+    </message>
+    <message>
+        <source>用法：marevisk [文件]          打开窗口；文件是工程（.marevisk）或图片时从它开始
+      marevisk render [选项] -o 输出文件
+      marevisk render --batch 表格.csv [选项] --out-dir 文件夹
+      marevisk --help | --version [--verbose]
+
+render 不打开窗口，按给定的标题、字体、颜色和背景图片制作举牌图。
+“marevisk render --help” 列出它的选项。
+
+窗口里的按键和鼠标：
+  Ctrl+Z 撤销，Ctrl+Shift+Z 或 Ctrl+Y 重做
+  Ctrl+S 保存工程，Ctrl+O 打开图片或工程，Ctrl+Shift+S 保存高清图片，
+  Ctrl+Shift+C 复制高清图片，Ctrl+V 粘贴图片作为背景，Esc 关闭窗口
+  Ctrl+= 或 Ctrl++ 放大预览，Ctrl+- 缩小，Ctrl+0 适合窗口，Ctrl+1 实际像素，
+  Ctrl+滚轮 以指针为中心缩放；滚轮、Shift+滚轮和鼠标中键拖动移动预览
+  左键拖动标题移动它，右键在图片上拖动涂鸦，右键点标题打开标题菜单
+  点中标题后：Tab 下一个标题，方向键移动 1 像素，Shift+方向键 10 像素，
+  菜单键或 Shift+F10 打开标题菜单
+标题菜单：贴在纸上、文字效果（无、描边、阴影、浮雕）、调整纸面…、放回原处、
+  适应纸面、竖排、随纸面光影、隐藏标题
+</source>
+        <translation>Usage: marevisk [FILE]         opens the window; a project (.marevisk) or picture FILE is where it starts
+       marevisk render [options] -o OUTPUT
+       marevisk render --batch TABLE.csv [options] --out-dir FOLDER
+       marevisk --help | --version [--verbose]
+
+render makes a placard without opening the window, from the titles, fonts, colours and background picture given.
+“marevisk render --help” lists its options.
+
+Keys and mouse in the window:
+  Ctrl+Z undo, Ctrl+Shift+Z or Ctrl+Y redo
+  Ctrl+S save the project, Ctrl+O open a picture or project, Ctrl+Shift+S save a full-quality picture,
+  Ctrl+Shift+C copy the full-quality picture, Ctrl+V paste a picture as the background, Esc close the window
+  Ctrl+= or Ctrl++ zoom the preview in, Ctrl+- out, Ctrl+0 fit the window, Ctrl+1 actual pixels,
+  Ctrl+wheel zoom about the pointer; the wheel, Shift+wheel and dragging with the middle button move the preview
+  drag a title with the left button, scribble on the picture with the right button, right-click a title for its menu
+  with a title clicked: Tab the next title, arrow keys move it 1 pixel, Shift+arrows 10 pixels,
+  the Menu key or Shift+F10 open the title menu
+The title menu: Put on the Sheet, Text Effect (None, Outline, Shadow, Emboss), Adjust Sheet…, Back to Its Place,
+  Fit the sheet, Vertical, Follow the sheet&apos;s light, Hide title
+</translation>
     </message>
     <message>
         <source>用法：marevisk render [选项] -o 输出文件
@@ -350,6 +370,15 @@ The title menu: Put on the Sheet, Text Effect (None, Outline, Shadow, Emboss), A
                         project……；命令行上的选项是每一行的默认值，
                         project 列让这一行从该工程开始
   --out-dir 文件夹      输出文件所在的文件夹
+                        没有 --overwrite 时，输出文件已存在的行跳过不做：中断的批量
+                        再运行一次即补完其余的行，并清理被强行中止时留下的临时文件
+  --shard K/N           只做 N 片中的第 K 片：行号 r 满足 (r−1) mod N = K−1 的行；
+                        N 片合起来正好是整个表格。没有此选项时依次看环境变量
+                        MAREVISK_SHARD（K/N）、Slurm 任务数组的 SLURM_ARRAY_TASK_*，
+                        以及 Kubernetes 的 JOB_COMPLETION_INDEX（需加 --shard-count N）
+  --shard-count N       与 JOB_COMPLETION_INDEX 一起使用的分片数
+  --manifest 文件       每行写一个 JSON：row、output、status（made、skipped、
+                        failed）、reason、bytes、sha256
   --overwrite           替换已有的文件（默认不替换）
   --jobs N              同时渲染的数量，1 到 64（默认每个处理器核心一个）
   标准错误输出是终端时显示进度和完成的数量；否则只写出错误，每个一行
@@ -406,6 +435,16 @@ Batches:
                         project, ...; options on the command line are the defaults of every row,
                         and a row&apos;s project column starts that row from that project
   --out-dir FOLDER      where the outputs go
+                        without --overwrite, rows whose output is there already are
+                        skipped: run a stopped batch again to finish the rest; it also
+                        removes the temporary files a killed run left behind
+  --shard K/N           make only shard K of N: the rows r with (r-1) mod N = K-1;
+                        the N shards together make the whole table. Without it:
+                        MAREVISK_SHARD (K/N), a Slurm job array&apos;s SLURM_ARRAY_TASK_*,
+                        then Kubernetes&apos; JOB_COMPLETION_INDEX (with --shard-count N)
+  --shard-count N       the number of shards, with JOB_COMPLETION_INDEX
+  --manifest FILE       one JSON object a line: row, output, status (made, skipped,
+                        failed), reason, bytes, sha256
   --overwrite           replace existing files (by default they are kept)
   --jobs N              placards made at once, 1 to 64 (default: one per processor core)
   Progress and the count at the end show when standard error is a terminal; otherwise only
@@ -416,10 +455,6 @@ file that cannot be written, a title to lay on the sheet where no sheet is found
 of a batch are still made); 2 a wrong command line (an unknown option, an invalid value, a font
 that is not installed), and then no file is written.
 </translation>
-    </message>
-    <message>
-        <source>图片“%1”不完整：%2（加上 --accept-damaged 可使用读出的部分）</source>
-        <translation>the picture “%1” is incomplete: %2 (add --accept-damaged to use the part that was read)</translation>
     </message>
 </context>
 <context>

@@ -331,6 +331,7 @@ std::optional<RenderCommand> ParseRenderArguments(const std::vector<std::string>
         const std::string name = option.rfind("--", 0) == 0 ? option.substr(2) : std::string();
         const bool known = option == "-o" || name == "output" || name == "batch" ||
                            name == "out-dir" || name == "jobs" || name == "memory-limit" ||
+                           name == "shard" || name == "shard-count" || name == "manifest" ||
                            IsTitleSetting(name) || (IsPlacardSetting(name) && name != "out");
         if (!known) return fail(ArgumentProblem::kUnknownOption, option, "");
         if (!has_value) {
@@ -357,6 +358,18 @@ std::optional<RenderCommand> ParseRenderArguments(const std::vector<std::string>
                 p = ArgumentProblem::kBadValue;
             else
                 command.jobs = *n;
+        } else if (option == "--shard") {
+            command.shard = ParseShard(Trim(value));
+            if (!command.shard) p = ArgumentProblem::kBadValue;
+        } else if (option == "--shard-count") {
+            const auto n = ParseInt(value);
+            if (!n || *n < 1 || *n > kMostShards)
+                p = ArgumentProblem::kBadValue;
+            else
+                command.shard_count = *n;
+        } else if (option == "--manifest") {
+            if (value.empty()) p = ArgumentProblem::kBadValue;
+            command.manifest = value;
         } else if (option == "--memory-limit") {
             const auto bytes = ParseMemorySize(Trim(value));
             if (!bytes || *bytes < kLeastMemoryBudget)
@@ -374,6 +387,10 @@ std::optional<RenderCommand> ParseRenderArguments(const std::vector<std::string>
         if (command.out_dir.empty()) return fail(ArgumentProblem::kMissingOutput, "--out-dir", "");
     } else {
         if (!command.out_dir.empty()) return fail(ArgumentProblem::kConflict, "--out-dir", "");
+        // Rows and their manifest belong to a batch.
+        if (command.shard) return fail(ArgumentProblem::kConflict, "--shard", "");
+        if (command.shard_count) return fail(ArgumentProblem::kConflict, "--shard-count", "");
+        if (!command.manifest.empty()) return fail(ArgumentProblem::kConflict, "--manifest", "");
         if (command.request.out.empty()) return fail(ArgumentProblem::kMissingOutput, "-o", "");
     }
     return command;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/cli/render_request.h"
+#include "app/cli/shard.h"
 
 namespace marevisk::cli {
 
@@ -43,6 +44,9 @@ struct RenderCommand {
     bool accept_damaged = false;     // use pictures with rows missing, as far as they were read
     int jobs = 0;                    // parallel renders; 0: one per core
     std::uint64_t memory_limit = 0;  // bytes one render may take; 0: the machine's default
+    std::optional<Shard> shard;      // --shard: this run's rows of a batch
+    int shard_count = 0;             // --shard-count, for JOB_COMPLETION_INDEX; 0 when not given
+    std::string manifest;            // --manifest: where the batch's JSON lines go
 };
 
 // Parses the words after "render". On failure `error` says what and the result is empty.

@@ -67,7 +67,8 @@ std::vector<BatchItem> PlanBatch(const CsvTable& table, const RenderRequest& def
         }
         if (item.problem == ArgumentProblem::kNone && item.request.out.empty())
             item.problem = ArgumentProblem::kMissingOutput, item.column = "out";
-        if (item.problem == ArgumentProblem::kNone && item.request.out[0] != '/')
+        // Joined for a row that failed too, for the manifest, when its file was read.
+        if (!item.request.out.empty() && item.request.out[0] != '/')
             item.request.out =
                 out_dir + (out_dir.empty() || out_dir.back() == '/' ? "" : "/") + item.request.out;
         if (item.problem == ArgumentProblem::kNone) {

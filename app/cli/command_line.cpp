@@ -7,20 +7,26 @@
 #include <QThread>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <new>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/cli/batch.h"
 #include "app/cli/command_words.h"
 #include "app/cli/make_placard.h"
+#include "app/cli/manifest.h"
+#include "app/cli/shard.h"
 #include "app/toolkit_setup.h"
+#include "codecs/library_versions.h"
 #include "core/io/whole_file.h"
 #include "core/memory/memory_budget.h"
 #include "render/error_words.h"
+#include "render/face_files.h"
 
 namespace marevisk {
 namespace {
@@ -73,6 +79,28 @@ bool FacesAreInstalled(const RenderRequest& request) {
     return false;
 }
 
+// The program's version, the toolkit's and the file libraries', and the font file each of the
+// form's faces is drawn from: what two machines must share to make the same files.
+QString VerboseVersion() {
+    QString text = QStringLiteral("marevisk %1\n").arg(QStringLiteral(MAREVISK_VERSION));
+    text +=
+        QStringLiteral("Qt %1 (built with %2)\n").arg(qVersion(), QStringLiteral(QT_VERSION_STR));
+    for (const auto& [name, version] : FileLibraryVersions())
+        text += QStringLiteral("%1 %2\n").arg(
+            QString::fromStdString(name),
+            version.empty() ? QCoreApplication::translate("CommandLine", "（未安装）")
+                            : QString::fromStdString(version));
+    const int fc = FontConfigVersion();
+    text += QStringLiteral("HarfBuzz %1\nfontconfig %2.%3.%4\n")
+                .arg(QString::fromUtf8(ShapingLibraryVersion()))
+                .arg(fc / 10000)
+                .arg(fc / 100 % 100)
+                .arg(fc % 100);
+    for (const FaceFile& f : FormFaceFiles())
+        text += QStringLiteral("%1: %2 (%3)\n").arg(f.face, f.family, f.file);
+    return text;
+}
+
 int RunBatchCommand(const RenderCommand& command) {
     Failure why;
     const std::string text = ReadWholeFile(command.batch, &why);
@@ -102,7 +130,44 @@ int RunBatchCommand(const RenderCommand& command) {
                           QString::fromStdString(made.message())));
         return 1;
     }
-    const std::vector<BatchItem> items = PlanBatch(table, command.request, command.out_dir);
+    const std::vector<BatchItem> planned = PlanBatch(table, command.request, command.out_dir);
+    const ShardChoice shard = ChooseShard(command.shard, command.shard_count,
+                                          [](const char* name) { return std::getenv(name); });
+    if (!shard.bad_source.empty()) {
+        SayError(QCoreApplication::translate("CommandLine", "环境变量 %1 的值无效：“%2”")
+                     .arg(QString::fromStdString(shard.bad_source),
+                          QString::fromStdString(shard.bad_value)));
+        return 2;
+    }
+    // This run's rows: the shard's, less those whose output is there already (without
+    // --overwrite), after the temporary files a killed run left beside them are gone.
+    std::vector<ManifestLine> lines;   // one for each of the shard's rows, in order
+    std::vector<BatchItem> items;      // the rows to make
+    std::vector<std::size_t> line_of;  // items[i]'s line
+    std::set<std::string> folders;
+    for (std::size_t i = 0; i < planned.size(); ++i)
+        if (!shard.shard || shard.shard->has(int(i) + 1))
+            folders.insert(std::filesystem::path(planned[i].request.out).parent_path().string());
+    for (const std::string& folder : folders) (void)RemoveLeftTemporaryFiles(folder);
+    int skipped = 0;
+    for (std::size_t i = 0; i < planned.size(); ++i) {
+        const int row = int(i) + 1;
+        if (shard.shard && !shard.shard->has(row)) continue;
+        const BatchItem& item = planned[i];
+        ManifestLine line{row, item.request.out, "failed", {}, 0, {}};
+        std::error_code ignored;
+        if (!command.overwrite && item.problem == ArgumentProblem::kNone &&
+            std::filesystem::exists(item.request.out, ignored)) {
+            line.status = "skipped";
+            (void)DescribeOutput(item.request.out, line);
+            lines.push_back(std::move(line));
+            ++skipped;
+            continue;
+        }
+        line_of.push_back(lines.size());
+        lines.push_back(std::move(line));
+        items.push_back(item);
+    }
     Progress progress(int(items.size()));
     const int threads = command.jobs > 0 ? command.jobs : std::max(1, QThread::idealThreadCount());
     PlacardMaker maker(command.accept_damaged);
@@ -136,7 +201,12 @@ int RunBatchCommand(const RenderCommand& command) {
         [&](int done, int) { progress.step(done); });
     int failed = 0;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        if (outcomes[i].ok) continue;
+        ManifestLine& line = lines[line_of[i]];
+        if (outcomes[i].ok) {
+            line.status = "made";
+            (void)DescribeOutput(items[i].request.out, line);
+            continue;
+        }
         ++failed;
         QString reason =
             items[i].problem != ArgumentProblem::kNone
@@ -152,6 +222,9 @@ int RunBatchCommand(const RenderCommand& command) {
                                    : items[i].problem != ArgumentProblem::kNone
                                        ? items[i].column
                                        : outcomes[i].column;
+        // The manifest has the reason alone: its line names the row, and the column is in the
+        // words where it is to blame.
+        line.reason = reason.toStdString();
         if (column.empty())
             SayError(QCoreApplication::translate("CommandLine", "第 %1 行：%2")
                          .arg(items[i].line)
@@ -162,9 +235,19 @@ int RunBatchCommand(const RenderCommand& command) {
                          .arg(QString::fromStdString(column), reason));
     }
     if (progress.shown())
-        Print(stderr, QCoreApplication::translate("CommandLine", "完成：%1 张已制作，%2 张失败\n")
+        Print(stderr, QCoreApplication::translate("CommandLine",
+                                                  "完成：%1 张已制作，%2 张已有而跳过，%3 张失败\n")
                           .arg(int(items.size()) - failed)
+                          .arg(skipped)
                           .arg(failed));
+    if (!command.manifest.empty()) {
+        Failure wrote;
+        if (!WriteWholeFile(command.manifest, ManifestText(lines), &wrote)) {
+            SayError(QCoreApplication::translate("CommandLine", "无法写入“%1”：%2")
+                         .arg(QString::fromStdString(command.manifest), ErrorWords(wrote)));
+            return 1;
+        }
+    }
     return failed > 0 ? 1 : 0;
 }
 
@@ -216,7 +299,9 @@ int RunCommandLine(const std::vector<std::string>& args) {
     }
     const std::string& first = args.front();
     if (first == "--help" || first == "-h") return Print(stdout, GeneralHelp()), 0;
-    if (first == "--version")
+    if (first == "--version" && args.size() == 2 && (args[1] == "--verbose" || args[1] == "-v"))
+        return Print(stdout, VerboseVersion()), 0;
+    if (first == "--version" && args.size() == 1)
         return Print(stdout, QStringLiteral("marevisk %1\n").arg(QStringLiteral(MAREVISK_VERSION))),
                0;
     if (first == "render") return RunRender({args.begin() + 1, args.end()});

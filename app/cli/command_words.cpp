@@ -58,6 +58,15 @@ QString BadValueWords(const std::string& setting, const QString& option, const Q
                    "CommandLine",
                    "%1；内存上限写作字节数，或带 K、M、G、T 的数（如 512M、2G），至少 %2")
             .arg(bad, MemoryAmountWords(kLeastMemoryBudget));
+    if (setting == "shard")
+        return QCoreApplication::translate("CommandLine",
+                                           "%1；分片写作 K/N：共 N 片中的第 K 片，1 ≤ K ≤ N ≤ %2")
+            .arg(bad)
+            .arg(kMostShards);
+    if (setting == "shard-count")
+        return QCoreApplication::translate("CommandLine", "%1；分片数可以是 1 到 %2")
+            .arg(bad)
+            .arg(kMostShards);
     if (setting == "quality")
         return QCoreApplication::translate("CommandLine", "%1；质量可以是 1 到 100").arg(bad);
     if (setting == "size")
@@ -76,7 +85,7 @@ QString GeneralHelp() {
         "用法：marevisk [文件]          打开窗口；文件是工程（.marevisk）或图片时从它开始\n"
         "      marevisk render [选项] -o 输出文件\n"
         "      marevisk render --batch 表格.csv [选项] --out-dir 文件夹\n"
-        "      marevisk --help | --version\n"
+        "      marevisk --help | --version [--verbose]\n"
         "\n"
         "render 不打开窗口，按给定的标题、字体、颜色和背景图片制作举牌图。\n"
         "“marevisk render --help” 列出它的选项。\n"
@@ -140,6 +149,15 @@ QString RenderHelp() {
         "                        project……；命令行上的选项是每一行的默认值，\n"
         "                        project 列让这一行从该工程开始\n"
         "  --out-dir 文件夹      输出文件所在的文件夹\n"
+        "                        没有 --overwrite 时，输出文件已存在的行跳过不做：中断的批量\n"
+        "                        再运行一次即补完其余的行，并清理被强行中止时留下的临时文件\n"
+        "  --shard K/N           只做 N 片中的第 K 片：行号 r 满足 (r−1) mod N = K−1 的行；\n"
+        "                        N 片合起来正好是整个表格。没有此选项时依次看环境变量\n"
+        "                        MAREVISK_SHARD（K/N）、Slurm 任务数组的 SLURM_ARRAY_TASK_*，\n"
+        "                        以及 Kubernetes 的 JOB_COMPLETION_INDEX（需加 --shard-count N）\n"
+        "  --shard-count N       与 JOB_COMPLETION_INDEX 一起使用的分片数\n"
+        "  --manifest 文件       每行写一个 JSON：row、output、status（made、skipped、\n"
+        "                        failed）、reason、bytes、sha256\n"
         "  --overwrite           替换已有的文件（默认不替换）\n"
         "  --jobs N              同时渲染的数量，1 到 64（默认每个处理器核心一个）\n"
         "  标准错误输出是终端时显示进度和完成的数量；否则只写出错误，每个一行\n"

@@ -1,13 +1,17 @@
 #include "core/io/whole_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <random>
 
 #include "core/pixels/picture_limits.h"
@@ -60,6 +64,9 @@ struct Temporary {
     std::string name;
     TemporarySlot* slot = nullptr;
     int fd = -1;
+    // A second descriptor of the file, holding its lock until the file is gone or in place: the
+    // sign, for RemoveLeftTemporaryFiles, that a live writer still has it.
+    int lock = -1;
 
     Temporary() = default;
     Temporary(const Temporary&) = delete;
@@ -68,11 +75,14 @@ struct Temporary {
     ~Temporary() {
         if (fd >= 0) ::close(fd);
         if (!name.empty()) ::unlink(name.c_str());
+        if (lock >= 0) ::close(lock);
         Forget(slot);
     }
     // It has become the target (or was removed): nothing is left to remove.
     void kept() {
         name.clear();
+        if (lock >= 0) ::close(lock);
+        lock = -1;
         Forget(slot);
         slot = nullptr;
     }
@@ -99,6 +109,9 @@ bool CreateTemporaryBeside(const std::string& path, Temporary& temp) {
         const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             temp.name = candidate, temp.slot = slot, temp.fd = fd;
+            // Locked at once, for as long as the file is ours; the stream that writes it may
+            // close `fd` before the file is put in place.
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0) temp.lock = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
             return true;
         }
         const int err = errno;
@@ -282,6 +295,40 @@ Failure WriteFileThrough(const std::string& path, const std::function<Failure(st
     }
     if (const int err = PlaceWithoutReplacing(temp, path); err != 0) return SystemError(err);
     return result;
+}
+
+}  // namespace marevisk
+
+namespace marevisk {
+
+namespace {
+
+// ".mvk-" and twelve hexadecimal digits: the names CreateTemporaryBeside gives.
+bool IsTemporaryName(const char* name) {
+    if (std::strncmp(name, ".mvk-", 5) != 0) return false;
+    for (int i = 5; i < 17; ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(name[i]))) return false;
+    return name[17] == '\0';
+}
+
+}  // namespace
+
+int RemoveLeftTemporaryFiles(const std::string& folder) {
+    const std::string base = folder.empty() ? std::string(".") : folder;
+    DIR* dir = ::opendir(base.c_str());
+    if (!dir) return 0;
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!IsTemporaryName(entry->d_name)) continue;
+        const std::string path = base + "/" + entry->d_name;
+        const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0) continue;
+        // Locked: a live writer, of this run or another on the same folder, still has it.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(path.c_str()) == 0) ++removed;
+        ::close(fd);
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 }  // namespace marevisk

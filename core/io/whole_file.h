@@ -40,6 +40,11 @@ inline constexpr int kTemporarySlots = 64;
 // handler of an interrupt, so that stopping the program leaves no partial file behind.
 void RemoveTemporaryFiles();
 
+// Removes, from `folder` ("" for the working folder), the temporary files that runs of this
+// program left when they were killed outright (SIGKILL, a lost machine), before they could remove
+// them. A file a live run is still writing is locked, and stays. How many were removed.
+int RemoveLeftTemporaryFiles(const std::string& folder);
+
 // Has SIGINT, SIGTERM and SIGHUP remove the temporary files before they end the program as they
 // would have: no partial file is left by Ctrl+C, a shutdown or a closed terminal.
 void RemoveTemporaryFilesOnInterrupt();

@@ -267,3 +267,11 @@ ProjectRead ReadProject(std::string_view bytes) {
 }
 
 }  // namespace marevisk
+
+namespace marevisk {
+
+std::string ZipLibraryVersion() {
+    return zip_libzip_version();
+}
+
+}  // namespace marevisk

@@ -51,3 +51,10 @@ struct ProjectRead {
 ProjectRead ReadProject(std::string_view bytes);
 
 }  // namespace marevisk
+
+namespace marevisk {
+
+// The version of libzip the program runs with, which writes and reads the project files.
+std::string ZipLibraryVersion();
+
+}  // namespace marevisk

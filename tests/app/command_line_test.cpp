@@ -1,13 +1,18 @@
 // The command line, run as a person or a script runs it: the real program in a process of its
 // own, compared with the window driven to the same state.
+#include <QCryptographicHash>
 #include <QDirIterator>
 #include <QImage>
 #include <QImageReader>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMenu>
 #include <QProcess>
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "render/error_words.h"
 #include "tests/fixtures/picture_maker.h"
@@ -369,6 +374,160 @@ TEST_F(CommandLineTest, AChunkDeclaringTwoGigabytesCostsNoMemory) {
     }
 }
 
+// Runs the program with `args` and extra environment variables.
+Outcome MareviskWith(const QStringList& args, const QString& folder,
+                     const std::map<QString, QString>& variables) {
+    QProcess p;
+    p.setWorkingDirectory(folder);
+    auto env = QProcessEnvironment::systemEnvironment();
+    for (const auto& [name, value] : variables) env.insert(name, value);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(MAREVISK_BINARY), args);
+    p.waitForFinished(300000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+            p.readAllStandardError()};
+}
+
+// A table of `rows` placards over one background picture.
+std::string Rows(int rows) {
+    std::string csv = "out,title1,colour1\n";
+    for (int r = 1; r <= rows; ++r)
+        csv += "p" + std::to_string(r) + ".png,Row " + std::to_string(r) + "," +
+               (r % 2 ? "red" : "#2040c0") + "\n";
+    return csv;
+}
+
+// The manifest's lines, as JSON objects.
+std::vector<QJsonObject> ManifestLines(const QByteArray& text) {
+    std::vector<QJsonObject> out;
+    for (const QByteArray& line : text.split('\n'))
+        if (!line.isEmpty()) out.push_back(QJsonDocument::fromJson(line).object());
+    return out;
+}
+
+// Three shards, each told its part a different way (the option, MAREVISK_SHARD, a Slurm array
+// task), make between them exactly the files of the whole batch, byte for byte, each row once.
+TEST_F(CommandLineTest, TheShardsOfABatchTogetherMakeTheWholeBatch) {
+    write("photo.jpg", fixtures::MakeJpeg(Image(640, 480, MakeArgb(90, 140, 200))));
+    write("rows.csv", Rows(8));
+    const QStringList batch = {"render",    "--batch", "rows.csv", "--background",
+                               "photo.jpg", "--size",  "placard"};
+    Outcome r = run(batch + QStringList{"--out-dir", "whole"});
+    ASSERT_EQ(r.status, 0) << r.err.constData();
+    const std::pair<QStringList, std::map<QString, QString>> shards[] = {
+        {{"--shard", "1/3"}, {}},
+        {{}, {{"MAREVISK_SHARD", "2/3"}}},
+        {{},
+         {{"SLURM_ARRAY_TASK_ID", "7"},
+          {"SLURM_ARRAY_TASK_MIN", "5"},
+          {"SLURM_ARRAY_TASK_COUNT", "3"}}},
+    };
+    std::vector<int> rows;
+    for (int k = 0; k < 3; ++k) {
+        const QString manifest = QStringLiteral("shard%1.jsonl").arg(k + 1);
+        r = MareviskWith(
+            batch + shards[k].first + QStringList{"--out-dir", "shards", "--manifest", manifest},
+            dir_.path(), shards[k].second);
+        ASSERT_EQ(r.status, 0) << r.err.constData();
+        for (const QJsonObject& line : ManifestLines(read(manifest).c_str())) {
+            EXPECT_EQ(line["status"].toString(), "made");
+            EXPECT_EQ((line["row"].toInt() - 1) % 3, k) << "shard " << k + 1;
+            rows.push_back(line["row"].toInt());
+        }
+    }
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+    const QStringList whole = QDir(path("whole")).entryList(QDir::Files | QDir::Hidden);
+    ASSERT_EQ(whole.size(), 8);
+    EXPECT_EQ(QDir(path("shards")).entryList(QDir::Files | QDir::Hidden), whole);
+    for (const QString& file : whole)
+        EXPECT_TRUE(read("whole/" + file) == read("shards/" + file)) << file.toStdString();
+}
+
+// A batch killed outright half-way (SIGKILL: nothing of it can clean up) and started again makes
+// the rest, skips what was made, and removes the temporary files killed runs left; the manifest
+// says which rows were made and which skipped, with each file's size and SHA-256.
+TEST_F(CommandLineTest, AKilledBatchStartedAgainFinishesTheRest) {
+    write("photo.jpg", fixtures::MakeJpeg(Image(1600, 1200, MakeArgb(90, 140, 200))));
+    write("rows.csv", Rows(40));
+    const QStringList batch = {"render", "--batch", "rows.csv",  "--background", "photo.jpg",
+                               "--jobs", "1",       "--out-dir", "out"};
+    QProcess killed;
+    killed.setWorkingDirectory(dir_.path());
+    killed.start(QStringLiteral(MAREVISK_BINARY), batch);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(path("out/p2.png")); }, 120000));
+    ::kill(pid_t(killed.processId()), SIGKILL);
+    ASSERT_TRUE(killed.waitForFinished(60000));
+    const QStringList before = QDir(path("out")).entryList({"p*.png"}, QDir::Files);
+    ASSERT_LT(before.size(), 40) << "killed after it had finished";
+    write("out/.mvk-0123456789ab", "a killed run's temporary file");
+
+    const Outcome r = run(batch + QStringList{"--manifest", "resumed.jsonl"});
+    ASSERT_EQ(r.status, 0) << r.err.constData();
+    EXPECT_EQ(QDir(path("out")).entryList({".mvk-*"}, QDir::Files | QDir::Hidden), QStringList());
+    int made = 0, skipped = 0;
+    const std::vector<QJsonObject> lines = ManifestLines(read("resumed.jsonl").c_str());
+    ASSERT_EQ(lines.size(), 40u);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const QJsonObject& line = lines[i];
+        const QString file = QStringLiteral("p%1.png").arg(i + 1);
+        EXPECT_EQ(line["row"].toInt(), int(i) + 1);
+        EXPECT_EQ(line["output"].toString(), "out/" + file);
+        EXPECT_EQ(line["status"].toString(), before.contains(file) ? "skipped" : "made")
+            << file.toStdString();
+        (line["status"].toString() == "made" ? made : skipped) += 1;
+        const std::string bytes = read("out/" + file);
+        EXPECT_EQ(line["bytes"].toInteger(), qint64(bytes.size()));
+        EXPECT_EQ(
+            line["sha256"].toString(),
+            QCryptographicHash::hash(QByteArray::fromStdString(bytes), QCryptographicHash::Sha256)
+                .toHex());
+        EXPECT_EQ(QImage(path("out/" + file)).size(), QSize(1600, 1200)) << file.toStdString();
+    }
+    EXPECT_EQ(skipped, before.size());
+    EXPECT_EQ(made, 40 - before.size());
+}
+
+// A failed row's line says why; rows planned wrong are failed too, and the run still writes its
+// manifest.
+TEST_F(CommandLineTest, TheManifestSaysWhyARowFailed) {
+    write("rows.csv", "out,title1,colour1\na.png,A,red\nb.png,B,mauve\n");
+    const Outcome r = run({"render", "--batch", "rows.csv", "--size", "placard", "--out-dir", "out",
+                           "--manifest", "m.jsonl"});
+    EXPECT_EQ(r.status, 1);
+    const std::vector<QJsonObject> lines = ManifestLines(read("m.jsonl").c_str());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["status"].toString(), "made");
+    EXPECT_EQ(lines[0]["reason"].toString(), "");
+    EXPECT_GT(lines[0]["bytes"].toInteger(), 0);
+    EXPECT_EQ(lines[1]["status"].toString(), "failed");
+    EXPECT_EQ(lines[1]["output"].toString(), "out/b.png");
+    EXPECT_TRUE(lines[1]["reason"].toString().contains("mauve"))
+        << lines[1]["reason"].toString().toStdString();
+    EXPECT_EQ(lines[1]["bytes"].toInteger(), 0);
+    EXPECT_EQ(lines[1]["sha256"].toString(), "");
+}
+
+// What two machines must share to make the same files: every library's version and each form
+// face's font file.
+TEST_F(CommandLineTest, VersionVerboseNamesTheLibrariesAndTheFontFiles) {
+    const Outcome r = run({"--version", "--verbose"});
+    ASSERT_EQ(r.status, 0) << r.err.constData();
+    const QString out = QString::fromUtf8(r.out);
+    for (const char* name : {"marevisk ", "Qt ", "libjpeg-turbo ", "libpng ", "giflib ", "libwebp ",
+                             "libheif ", "zlib ", "libzip ", "HarfBuzz ", "fontconfig "})
+        EXPECT_TRUE(out.contains(QString::fromUtf8("\n") + name) || out.startsWith(name))
+            << name << "\n"
+            << out.toStdString();
+    for (const char* face : {"宋体: ", "微软雅黑: ", "Comic Sans MS: "}) {
+        const qsizetype at = out.indexOf(QString::fromUtf8(face));
+        ASSERT_GE(at, 0) << face;
+        const QString line = out.mid(at, out.indexOf('\n', at) - at);
+        const QString file = line.mid(line.lastIndexOf('(') + 1).chopped(1);
+        EXPECT_TRUE(QFile::exists(file)) << line.toStdString();
+    }
+}
+
 // The program opens libheif at its first HEIF or AVIF picture. On a machine without it, such a
 // picture is refused as a kind the program cannot read, and every other picture still works.
 TEST_F(CommandLineTest, WithoutLibheifAHeicPictureIsRefusedAndOthersStillWork) {
@@ -422,7 +581,9 @@ TEST_F(CommandLineTest, ABatchMakesTheGoodRowsAndNamesTheBadOnes) {
     Outcome r = run({"render", "--batch", "titles.csv", "--size", "placard", "--out-dir", "signs"});
     EXPECT_EQ(r.status, 1);
     const QString err = QString::fromUtf8(r.err);
-    for (const char* line : {"第 3 行", "第 5 行", "第 6 行", "第 2 行"})
+    // Alice's file is there already: her row is skipped, not failed.
+    EXPECT_FALSE(err.contains(QString::fromUtf8("第 2 行"))) << err.toStdString();
+    for (const char* line : {"第 3 行", "第 5 行", "第 6 行"})
         EXPECT_TRUE(err.contains(QString::fromUtf8(line))) << line << "\n" << err.toStdString();
     // Each failed row names its column, where one is to blame, and the reason.
     for (const char* why :
@@ -548,7 +709,8 @@ TEST_F(CommandLineTest, ABatchRowWithAnEarlierRowsOutputIsRefused) {
 }
 
 // On a file system without hard links or renaming that refuses to replace, a batch still keeps
-// existing files without --overwrite and makes the rest, leaving no temporary file behind.
+// existing files without --overwrite (their rows skipped) and makes the rest, placing each new
+// file without replacing, and leaves no temporary file behind.
 TEST_F(CommandLineTest, KeepingExistingFilesWorksWithoutHardLinks) {
     write("rows.csv", "out,title1\nkept.png,A\nnew.png,B\n");
     ASSERT_TRUE(QDir(dir_.path()).mkpath("out"));
@@ -563,8 +725,7 @@ TEST_F(CommandLineTest, KeepingExistingFilesWorksWithoutHardLinks) {
     p.start(QStringLiteral(MAREVISK_BINARY), {"render", "--batch", "rows.csv", "--out-dir", "out"});
     ASSERT_TRUE(p.waitForFinished(120000));
     const QByteArray err = p.readAllStandardError();
-    EXPECT_EQ(p.exitCode(), 1) << err.constData();
-    EXPECT_TRUE(err.contains("kept.png")) << err.constData();
+    EXPECT_EQ(p.exitCode(), 0) << err.constData();  // the kept file's row is skipped
     EXPECT_EQ(read("out/kept.png"), "mine");
     EXPECT_FALSE(QImage(path("out/new.png")).isNull());
     EXPECT_EQ(QDir(path("out")).entryList(QDir::Files | QDir::Hidden),

@@ -1,10 +1,14 @@
 #include "core/io/whole_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 namespace marevisk {
 namespace {
@@ -92,6 +96,50 @@ TEST_F(WholeFileTest, ReplacingSwapsTheWholeFileAtOnce) {
     ASSERT_TRUE(WriteWholeFile(path("p.jpg"), std::string(1000, 'o')));
     ASSERT_TRUE(WriteWholeFile(path("p.jpg"), "new"));
     EXPECT_EQ(ReadWholeFile(path("p.jpg")), "new");
+}
+
+}  // namespace
+}  // namespace marevisk
+
+namespace marevisk {
+namespace {
+
+// What a killed run leaves (temporary files of ours, unlocked) goes; what a live writer holds
+// (locked), and every other file, stays. A file being written through WriteFileThrough is locked
+// until it is in place.
+TEST(LeftTemporaryFilesTest, OnlyUnlockedTemporaryFilesOfOursAreRemoved) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("marevisk-left-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const auto make = [&](const char* name) {
+        std::ofstream(dir / name) << "x";
+        return (dir / name).string();
+    };
+    make(".mvk-0123456789ab");  // left by a killed run
+    make(".mvk-ffffffffffff");  // and another
+    make(".mvk-0123");          // not a name of ours
+    make(".mvk-0123456789abc");
+    make("placard.png");
+    const int held = ::open(make(".mvk-aaaaaaaaaaaa").c_str(), O_RDWR);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);  // a live writer's
+    int removed_while_writing = -1;
+    const Failure written =
+        WriteFileThrough((dir / "new.png").string(), [&](std::FILE* file) -> Failure {
+            std::fputs("data", file);
+            removed_while_writing = RemoveLeftTemporaryFiles(dir.string());
+            return {};
+        });
+    EXPECT_FALSE(written.failed());
+    EXPECT_EQ(removed_while_writing, 2);
+    std::set<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir)) left.insert(e.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{".mvk-0123", ".mvk-0123456789abc", ".mvk-aaaaaaaaaaaa",
+                                           "new.png", "placard.png"}));
+    ::close(held);
+    EXPECT_EQ(RemoveLeftTemporaryFiles(dir.string()), 1);  // the writer has gone
+    EXPECT_EQ(RemoveLeftTemporaryFiles((dir / "none").string()), 0);
+    fs::remove_all(dir);
 }
 
 }  // namespace
