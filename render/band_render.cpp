@@ -1,6 +1,7 @@
 #include "render/band_render.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -45,10 +46,12 @@ int BandEnd(int top, int height, const BandCuts& cuts) {
 }
 
 // Output rows of the picture's drawn rectangle taken from the picture at its needed size: as
-// they are when the sizes agree, else the pixel under each output pixel's centre.
+// they are when the sizes agree, else the pixel under each output pixel's centre. `opaque`: the
+// picture was laid over an opaque colour when decoded, so its rows are copied as they are.
 class PictureRows {
   public:
-    PictureRows(const Image& picture, const Rect& target) : picture_(picture), target_(target) {
+    PictureRows(const Image& picture, const Rect& target, bool opaque)
+        : picture_(picture), target_(target), opaque_(opaque) {
         if (picture.width != target.width)
             for (int x = 0; x < target.width; ++x)
                 columns_.push_back(int((x + 0.5) * picture.width / target.width));
@@ -61,14 +64,30 @@ class PictureRows {
                            ? v
                            : int((v + 0.5) * picture_.height / target_.height);
         const Argb* src = picture_.row(sy);
+        if (columns_.empty() && opaque_) {
+            const int from = std::max(0, -target_.x),
+                      to = std::min(target_.width, out_width - target_.x);
+            if (from < to)
+                std::memcpy(row + target_.x + from, src + from,
+                            std::size_t(to - from) * sizeof(Argb));
+            return;
+        }
         if (columns_.empty()) return PlaceRow(row, out_width, target_.x, src, target_.width, 0);
         const int from = std::max(0, target_.x), to = std::min(out_width, target_.right());
         for (int x = from; x < to; ++x) row[x] = src[columns_[std::size_t(x - target_.x)]];
     }
 
+    // Whether the picture covers all of output row `y` with opaque pixels: nothing under it
+    // shows, so the row needs no background colour first.
+    bool covers(int y, int out_width) const {
+        return opaque_ && !picture_.empty() && y >= target_.y && y < target_.bottom() &&
+               target_.x <= 0 && target_.right() >= out_width;
+    }
+
   private:
     const Image& picture_;
     Rect target_;
+    bool opaque_;
     std::vector<int> columns_;  // per target column: the picture's column, when sizes differ
 };
 
@@ -143,9 +162,12 @@ class Bands {
     // Rows no picture row was laid on get the background colour, and their part of the picture
     // when it is laid on from its needed size.
     void fillTo(int end) {
-        if (ready_ < end) std::fill(band_.row(ready_), band_.row(end), colour_);
-        if (picture_)
-            for (int r = ready_; r < end; ++r) picture_->fill(band_.row(r), band_.width, top_ + r);
+        for (int r = ready_; r < end; ++r) {
+            Argb* row = band_.row(r);
+            if (!picture_ || !picture_->covers(top_ + r, band_.width))
+                std::fill_n(row, band_.width, colour_);
+            if (picture_) picture_->fill(row, band_.width, top_ + r);
+        }
         ready_ = std::max(ready_, end);
     }
     void give() {
@@ -283,7 +305,9 @@ Failure RenderBands(const RenderView& view, const CanvasBackground& background,
         progress = &rows_part.emplace(progress, 0.5, 1.0);
     }
     std::optional<PictureRows> rows;
-    if (has_picture && picture) rows.emplace(*picture, view.map(background.place));
+    // The picture at its needed size was laid over the canvas colour as it was decoded.
+    if (has_picture && picture)
+        rows.emplace(*picture, view.map(background.place), AlphaOf(background.colour) == 255);
     Bands bands(view, background, entries, cuts, take, progress, rows ? &*rows : nullptr);
     if (has_picture && !rows) {
         const Rect target = view.map(background.place);

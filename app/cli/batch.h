@@ -36,6 +36,9 @@ struct RowOutcome {
     enum class Broke : std::uint8_t { kNo, kOutOfMemory, kException };
     Broke broke = Broke::kNo;  // with kException, `detail` holds what the exception said
     std::string column{};      // the column the failure is about, when it is one
+    // The file made, for a manifest: its size and SHA-256, worked out on the row's own thread.
+    std::uint64_t bytes = 0;
+    std::string sha256{};
 };
 
 // The rest of a row's work, for a worker thread.

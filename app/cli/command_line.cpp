@@ -159,7 +159,7 @@ int RunBatchCommand(const RenderCommand& command) {
         if (!command.overwrite && item.problem == ArgumentProblem::kNone &&
             std::filesystem::exists(item.request.out, ignored)) {
             line.status = "skipped";
-            (void)DescribeOutput(item.request.out, line);
+            if (!command.manifest.empty()) (void)DescribeOutput(item.request.out, line);
             lines.push_back(std::move(line));
             ++skipped;
             continue;
@@ -173,6 +173,7 @@ int RunBatchCommand(const RenderCommand& command) {
     PlacardMaker maker(command.accept_damaged);
     PlacardCaches caches;
     const bool overwrite = command.overwrite;
+    const bool describe = !command.manifest.empty();  // hashing costs a fifth of a JPEG's time
     std::vector<RowOutcome> outcomes = RunBatch(
         items, threads,
         [&](const BatchItem& item, RowOutcome& outcome) -> RowWork {
@@ -192,10 +193,14 @@ int RunBatchCommand(const RenderCommand& command) {
                 outcome.column = column;
                 return RowWork();
             }
-            return [placard, request = item.request, overwrite, &caches] {
+            return [placard, request = item.request, overwrite, describe, &caches] {
                 QString why;
                 const bool ok = RenderAndWrite(*placard, request, overwrite, why, &caches);
-                return RowOutcome{ok, why.toStdString()};
+                RowOutcome outcome{ok, why.toStdString()};
+                ManifestLine file;
+                if (ok && describe && DescribeOutput(request.out, file))
+                    outcome.bytes = file.bytes, outcome.sha256 = file.sha256;
+                return outcome;
             };
         },
         [&](int done, int) { progress.step(done); });
@@ -204,7 +209,7 @@ int RunBatchCommand(const RenderCommand& command) {
         ManifestLine& line = lines[line_of[i]];
         if (outcomes[i].ok) {
             line.status = "made";
-            (void)DescribeOutput(items[i].request.out, line);
+            line.bytes = outcomes[i].bytes, line.sha256 = outcomes[i].sha256;
             continue;
         }
         ++failed;
