@@ -10,7 +10,10 @@
 #    cjpeg -quality 92` of the same photograph (two processes, so both cores, as ours uses), each
 #    file synced as ours is: the wall time, goal at most 1.3 times the peer's;
 #  - a batch of 40 PNG placards over that photograph, one title each, with --jobs 1, 2 and 4: the
-#    peak memory each job beyond the first adds, (peak(N) - peak(1)) / (N - 1), goal at most 32 MiB.
+#    peak memory each job beyond the first adds, (peak(N) - peak(1)) / (N - 1), goal at most 32 MiB;
+#  - a batch of 40 JPEG placards over that photograph with --jobs 2 against its floor, `djpeg` once
+#    then 40 `cjpeg -quality 92` two at a time (xargs -P 2), each file synced as ours is: the wall
+#    time, goal at most 1.3 times the floor's; and --jobs 1 against --jobs 2, goal at least 1.8x.
 # Peaks come from GNU time's %M (for the peer: its larger process); wall times from the shell's
 # microsecond clock around the same call, as time's %e counts hundredths only. A batch's peak
 # varies by some 20 MB from run to run with where the allocator keeps freed bands, so the table
@@ -44,6 +47,10 @@ convert -size 1000x750 gradient:'#7fa6d6-#eef0ea' \
   echo "out,title1"
   for ((i = 0; i < rows; i++)); do echo "sign$i.png,Name $i"; done
 } >rows.csv
+{
+  echo "out,title1"
+  for ((i = 0; i < rows; i++)); do echo "sign$i.jpg,Name $i"; done
+} >rows_jpg.csv
 
 declare -A wall peak  # by case: the rounds' figures, one a line
 
@@ -69,6 +76,17 @@ case_run() {  # case
     big_jpg) run big_jpg "$binary" render --title 1=Hello --size 16384x16384 -o big.jpg ;;
     jpeg) run jpeg "$binary" render --background photo.jpg --title 1=Hello -o out.jpg ;;
     peer) run peer sh -c 'djpeg photo.jpg | cjpeg -quality 92 >peer.jpg && sync peer.jpg' ;;
+    jpg_jobs1 | jpg_jobs2)
+      rm -rf batch
+      run "$1" "$binary" render --background photo.jpg --batch rows_jpg.csv --out-dir batch \
+        --jobs "${1#jpg_jobs}"
+      ;;
+    floor40)
+      rm -rf batch
+      mkdir batch
+      run floor40 sh -c 'djpeg photo.jpg >batch/photo.ppm && seq '"$rows"' |
+        xargs -P 2 -I{} sh -c "cjpeg -quality 92 batch/photo.ppm >batch/f{}.jpg && sync batch/f{}.jpg"'
+      ;;
     jobs1 | jobs2 | jobs4)
       rm -rf batch
       run "$1" "$binary" render --background photo.jpg --batch rows.csv --out-dir batch \
@@ -79,7 +97,7 @@ case_run() {  # case
 }
 
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
-groups=("floor big_png big_jpg" "jpeg peer" "jobs1 jobs2 jobs4")
+groups=("floor big_png big_jpg" "jpeg peer" "jobs1 jobs2 jobs4" "jpg_jobs2 floor40 jpg_jobs1")
 for ((r = 0; r < rounds; r++)); do
   for group in "${groups[@]}"; do
     read -ra cases <<<"$group"
@@ -127,3 +145,11 @@ for n in 2 4; do
   row "  per job beyond the first" "$(printf '%.1f MiB' "$extra")" "" "" "<= 32 MiB" \
     "$(verdict "$extra <= 32")"
 done
+b2=$(secs jpg_jobs2) b1=$(secs jpg_jobs1) fl=$(secs floor40)
+ratio=$(echo "$b2 / $fl" | bc -l)
+row "batch of $rows JPEG, --jobs 2, wall time" "$(printf '%.3f s' "$b2")" \
+  "$(printf '%.3f s (djpeg, cjpeg -P2)' "$fl")" "$(printf '%.3fx' "$ratio")" "<= 1.30x" \
+  "$(verdict "$ratio <= 1.3")"
+scale=$(echo "$b1 / $b2" | bc -l)
+row "  --jobs 1 / --jobs 2" "$(printf '%.3f s' "$b1")" "" "$(printf '%.3fx' "$scale")" ">= 1.80x" \
+  "$(verdict "$scale >= 1.8")"
