@@ -146,7 +146,7 @@ int RunBatchCommand(const RenderCommand& command) {
     std::vector<std::size_t> line_of;  // items[i]'s line
     std::set<std::string> folders;
     for (std::size_t i = 0; i < planned.size(); ++i)
-        if (!shard.shard || shard.shard->has(int(i) + 1))
+        if ((!shard.shard || shard.shard->has(int(i) + 1)) && !planned[i].request.out.empty())
             folders.insert(std::filesystem::path(planned[i].request.out).parent_path().string());
     for (const std::string& folder : folders) (void)RemoveLeftTemporaryFiles(folder);
     int skipped = 0;
@@ -173,7 +173,8 @@ int RunBatchCommand(const RenderCommand& command) {
     PlacardMaker maker(command.accept_damaged);
     PlacardCaches caches;
     const bool overwrite = command.overwrite;
-    const bool describe = !command.manifest.empty();  // hashing costs a fifth of a JPEG's time
+    // Reading every file back to hash it costs about a fifth of a batch of JPEG placards.
+    const bool describe = !command.manifest.empty();
     std::vector<RowOutcome> outcomes = RunBatch(
         items, threads,
         [&](const BatchItem& item, RowOutcome& outcome) -> RowWork {
