@@ -16,7 +16,7 @@ Failure Through(Writer& writer, Failure started, const Placard& placard, const R
     if (started.failed()) return started;
     const Failure f = RenderPlacardInBands(
         placard, view, kBandRows, [&](Image& band, int) { return writer.write(band); }, progress,
-        settings.backgrounds);
+        settings.backgrounds, settings.second_thread);
     return f.failed() ? f : writer.finish();
 }
 

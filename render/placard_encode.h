@@ -17,6 +17,7 @@ struct EncodeSettings {
     int jpeg_quality = kJpegExportQuality;  // 1..100
     PngBandCache* png_bands = nullptr;      // shared by the placards of a batch, or null
     BackgroundCache* backgrounds = nullptr;
+    bool second_thread = true;  // as RenderPlacardInBands takes it
 };
 
 // Renders `placard` at `view` band by band (RenderPlacardInBands) into `file` as `kind`. Fails as

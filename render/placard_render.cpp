@@ -171,20 +171,20 @@ RenderedPlacard RenderPlacard(const Placard& placard, const RenderView& view,
 
 Failure RenderPlacardInBands(const Placard& placard, const RenderView& view, int band_rows,
                              const BandTaker& take, WorkProgress* progress,
-                             BackgroundCache* backgrounds) {
+                             BackgroundCache* backgrounds, bool second_thread) {
     Scene scene(placard, view, band_rows);
     NeededPicture picture = scene.picture(placard, view, backgrounds, progress);
     if (picture.failure.failed()) return picture.failure;
     const TitleBands titles(view, scene.titles);
-    return PipeBands(
-        [&](const BandTaker& next) {
-            return RenderBands(view, scene.background, scene.lines, scene.cuts, next, &*scene.rows,
-                               picture.image);
-        },
-        [&](Image& band, int top) {
-            titles.draw(band, top);
-            return take(band, top);
-        });
+    const auto finish = [&](Image& band, int top) {
+        titles.draw(band, top);
+        return take(band, top);
+    };
+    const auto render = [&](const BandTaker& next) {
+        return RenderBands(view, scene.background, scene.lines, scene.cuts, next, &*scene.rows,
+                           picture.image);
+    };
+    return second_thread ? PipeBands(render, finish) : render(finish);
 }
 
 }  // namespace marevisk

@@ -38,13 +38,15 @@ RenderedPlacard RenderPlacard(const Placard& placard, const RenderView& view,
 // The pixels of RenderPlacard, handed to `take` band by band, top first: band_rows rows each,
 // except that bands end before a title's letters or stretch over them (up to 16 MiB a band).
 // The picture is decoded and the record replayed on a second thread while, on this one, the
-// titles are drawn onto the bands before and `take` consumes them. A failure of `take` stops the
-// work and is returned; otherwise fails as RenderPlacard does. Peak memory is a few bands and the
-// picture at the size the output needs of it (none for a JPEG decoded straight into the bands),
-// never the whole output.
+// titles are drawn onto the bands before and `take` consumes them; with `second_thread` false,
+// all of it on this thread, band after band (for work that keeps every core busy already, where
+// a band handed between two cores only costs its trip through memory). A failure of `take` stops
+// the work and is returned; otherwise fails as RenderPlacard does. Peak memory is a few bands and
+// the picture at the size the output needs of it (none for a JPEG decoded straight into the
+// bands), never the whole output.
 Failure RenderPlacardInBands(const Placard& placard, const RenderView& view, int band_rows,
                              const BandTaker& take, WorkProgress* progress = nullptr,
-                             BackgroundCache* backgrounds = nullptr);
+                             BackgroundCache* backgrounds = nullptr, bool second_thread = true);
 
 // The background as the replay takes it: the sharper twin, where there is one, is decoded at
 // other scales. Points into `placard`.

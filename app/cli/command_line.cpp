@@ -172,6 +172,7 @@ int RunBatchCommand(const RenderCommand& command) {
     const int threads = command.jobs > 0 ? command.jobs : std::max(1, QThread::idealThreadCount());
     PlacardMaker maker(command.accept_damaged);
     PlacardCaches caches;
+    caches.rows_at_once = threads > 1;
     const bool overwrite = command.overwrite;
     // Reading every file back to hash it costs about a fifth of a batch of JPEG placards.
     const bool describe = !command.manifest.empty();

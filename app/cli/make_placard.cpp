@@ -91,6 +91,7 @@ Failure Encode(std::FILE* file, const Placard& placard, const RenderView& view, 
     settings.jpeg_quality = request.quality;
     settings.png_bands = caches ? &caches->png_bands : nullptr;
     settings.backgrounds = backgrounds;
+    settings.second_thread = !(caches && caches->rows_at_once);
     return EncodePlacard(file, placard, view,
                          kind == OutputKind::kJpeg ? EncodedKind::kJpeg : EncodedKind::kPng,
                          settings);
