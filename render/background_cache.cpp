@@ -14,26 +14,28 @@ NeededPicture BackgroundCache::picture(const RenderView& view, const CanvasBackg
                k.target == target && k.colour == background.colour;
     };
     std::unique_lock guard(lock_);
-    if (const std::shared_ptr<const Kept> kept = kept_; kept && same(*kept)) {
+    if (const std::shared_ptr<const Kept> kept = kept_;
+        kept && same(*kept) && !kept->arriving->failed()) {
         guard.unlock();
-        NeededPicture got = kept->picture.get();
-        // A decode that failed (or was cancelled) counts for its own placard only.
-        if (!got.failure.failed()) return got;
-        guard.lock();
+        NeededPicture got;
+        got.image = kept->arriving->image(got.failure);
+        if (!got.failure.failed()) got.arriving = kept->arriving;
+        return got;
     }
-    std::promise<NeededPicture> decoded;
+    // This placard decodes it; placards asking meanwhile take its rows as they arrive.
+    auto arriving = std::make_shared<ArrivingPicture>();
     kept_ = std::make_shared<const Kept>(Kept{std::move(owner), background.source.data(),
                                               background.source.size(), target, background.colour,
-                                              decoded.get_future().share()});
+                                              arriving});
     guard.unlock();
     NeededPicture made;
     try {
-        made = DecodeNeededPicture(view, background, progress);
+        made = DecodeNeededPicture(view, background, progress, arriving.get());
     } catch (...) {
-        decoded.set_value({nullptr, ErrorCode::kTooMuchMemory});
+        arriving->end(ErrorCode::kTooMuchMemory);
         throw;
     }
-    decoded.set_value(made);
+    arriving->end(made.failure);
     return made;
 }
 

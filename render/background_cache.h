@@ -1,10 +1,9 @@
 // The background picture of the last placard rendered, decoded at the size its output needed,
 // kept for the next placard over the same picture at the same view: a batch of placards over one
 // photograph decodes it once, and every placard reads its rows from the one copy. Safe to share
-// between threads: placards asking for the picture while it is being decoded wait for that
-// decode rather than start their own.
+// between threads: placards asking for the picture while it is being decoded draw from it as
+// its rows arrive, rather than wait for the whole of it or start their own decode.
 #pragma once
-#include <future>
 #include <memory>
 #include <mutex>
 
@@ -16,6 +15,9 @@ class BackgroundCache {
   public:
     // What DecodeNeededPicture(view, background, progress) gives. `owner` holds the bytes
     // background.source views, so that while they are kept no other picture can take their place.
+    // While another placard is still decoding the picture, `arriving` says how far it has come,
+    // and a failure of that decode is this placard's too; a failed decode is not kept, and the
+    // next placard tries again.
     NeededPicture picture(const RenderView& view, const CanvasBackground& background,
                           std::shared_ptr<const void> owner, WorkProgress* progress = nullptr);
 
@@ -26,7 +28,7 @@ class BackgroundCache {
         std::size_t size = 0;
         Rect target;
         Argb colour;
-        std::shared_future<NeededPicture> picture;
+        std::shared_ptr<ArrivingPicture> arriving;
     };
     std::mutex lock_;
     std::shared_ptr<const Kept> kept_;

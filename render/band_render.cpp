@@ -50,20 +50,24 @@ int BandEnd(int top, int height, const BandCuts& cuts) {
 // picture was laid over an opaque colour when decoded, so its rows are copied as they are.
 class PictureRows {
   public:
-    PictureRows(const Image& picture, const Rect& target, bool opaque)
-        : picture_(picture), target_(target), opaque_(opaque) {
+    PictureRows(const Image& picture, const Rect& target, bool opaque,
+                const ArrivingPicture* arriving)
+        : picture_(picture), target_(target), opaque_(opaque), arriving_(arriving) {
         if (picture.width != target.width)
             for (int x = 0; x < target.width; ++x)
                 columns_.push_back(int((x + 0.5) * picture.width / target.width));
     }
+    // Waits until the picture's rows under output rows [0, end) are final, while another thread
+    // decodes it; that decode's failure if it failed.
+    Failure await(int end) const {
+        if (!arriving_ || end <= target_.y || picture_.empty()) return {};
+        const int v = std::min(end, target_.bottom()) - 1 - target_.y;
+        return arriving_->await(sourceRow(v) + 1);
+    }
     // Lays the picture's part of output row `y` onto `row` (`out_width` pixels), if it has one.
     void fill(Argb* row, int out_width, int y) const {
         if (y < target_.y || y >= target_.bottom() || picture_.empty()) return;
-        const int v = y - target_.y;
-        const int sy = picture_.height == target_.height
-                           ? v
-                           : int((v + 0.5) * picture_.height / target_.height);
-        const Argb* src = picture_.row(sy);
+        const Argb* src = picture_.row(sourceRow(y - target_.y));
         if (columns_.empty() && opaque_) {
             const int from = std::max(0, -target_.x),
                       to = std::min(target_.width, out_width - target_.x);
@@ -85,9 +89,17 @@ class PictureRows {
     }
 
   private:
+    // The picture's row under row `v` of the target.
+    int sourceRow(int v) const {
+        return picture_.height == target_.height
+                   ? v
+                   : int((v + 0.5) * picture_.height / target_.height);
+    }
+
     const Image& picture_;
     Rect target_;
     bool opaque_;
+    const ArrivingPicture* arriving_;
     std::vector<int> columns_;  // per target column: the picture's column, when sizes differ
 };
 
@@ -175,6 +187,8 @@ class Bands {
             failure_ = ErrorCode::kCancelled;
             return;
         }
+        if (picture_) failure_ = picture_->await(top_ + band_.height);
+        if (stopped()) return;
         fillTo(band_.height);
         if (replay_)
             replay_->replayBand(band_, top_);
@@ -264,15 +278,17 @@ bool StreamsIntoBands(const RenderView& view, const CanvasBackground& background
 }
 
 NeededPicture DecodeNeededPicture(const RenderView& view, const CanvasBackground& background,
-                                  WorkProgress* progress) {
+                                  WorkProgress* progress, ArrivingPicture* arriving) {
     NeededPicture out;
     if (background.place.empty()) {
         out.image = std::make_shared<const Image>();
+        if (arriving) arriving->begin(out.image);
         return out;
     }
     const Rect target = view.map(background.place);
     if (view.unit() && background.drawn) {
         out.image = std::make_shared<const Image>(*background.drawn);
+        if (arriving) arriving->begin(out.image);
         return out;
     }
     int w = 0, h = 0;
@@ -284,8 +300,9 @@ NeededPicture DecodeNeededPicture(const RenderView& view, const CanvasBackground
         return out;
     }
     auto image = std::make_shared<Image>(nw, nh, background.colour);
-    out.failure =
-        DecodeInto(background.source, *image, {0, 0, nw, nh}, background.colour, progress);
+    if (arriving) arriving->begin(image);
+    out.failure = DecodeInto(background.source, *image, {0, 0, nw, nh}, background.colour, progress,
+                             arriving);
     if (!out.failure.failed()) out.image = std::move(image);
     return out;
 }
@@ -293,7 +310,8 @@ NeededPicture DecodeNeededPicture(const RenderView& view, const CanvasBackground
 Failure RenderBands(const RenderView& view, const CanvasBackground& background,
                     std::span<const RecordEntry> entries, const BandCuts& cuts,
                     const BandTaker& take, WorkProgress* progress,
-                    std::shared_ptr<const Image> picture) {
+                    std::shared_ptr<const Image> picture,
+                    std::shared_ptr<const ArrivingPicture> arriving) {
     if (view.width <= 0 || view.height <= 0) return {};
     const bool has_picture = !background.place.empty();
     std::optional<ProgressPart> rows_part;
@@ -307,7 +325,8 @@ Failure RenderBands(const RenderView& view, const CanvasBackground& background,
     std::optional<PictureRows> rows;
     // The picture at its needed size was laid over the canvas colour as it was decoded.
     if (has_picture && picture)
-        rows.emplace(*picture, view.map(background.place), AlphaOf(background.colour) == 255);
+        rows.emplace(*picture, view.map(background.place), AlphaOf(background.colour) == 255,
+                     arriving.get());
     Bands bands(view, background, entries, cuts, take, progress, rows ? &*rows : nullptr);
     if (has_picture && !rows) {
         const Rect target = view.map(background.place);

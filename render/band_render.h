@@ -10,6 +10,7 @@
 #include "core/io/failure.h"
 #include "core/pixels/image.h"
 #include "core/work_progress.h"
+#include "render/arriving_picture.h"
 #include "render/record_entry.h"
 #include "render/record_replay.h"
 #include "render/render_view.h"
@@ -34,13 +35,17 @@ struct BandCuts {
 // The background picture decoded at the size the output needs of it: its drawn rectangle at
 // `view`, but never larger than the picture itself (an enlargement takes, for each output pixel,
 // the pixel of this under its centre). Fails as DecodeInto does. For a background without a
-// picture: an empty image.
+// picture: an empty image. With `arriving`, the image is begun there before it is decoded and
+// its rows are marked as they become final (DecodeInto); ending it is left to the caller.
 struct NeededPicture {
     std::shared_ptr<const Image> image;
     Failure failure;
+    // While another thread is still decoding `image`: how far it has come.
+    std::shared_ptr<const ArrivingPicture> arriving;
 };
 NeededPicture DecodeNeededPicture(const RenderView& view, const CanvasBackground& background,
-                                  WorkProgress* progress = nullptr);
+                                  WorkProgress* progress = nullptr,
+                                  ArrivingPicture* arriving = nullptr);
 
 // Whether the picture can be decoded straight into the bands as they are rendered, without
 // ever holding it whole: a JPEG stored upright whose own size is exactly the size of its place
@@ -50,13 +55,16 @@ NeededPicture DecodeNeededPicture(const RenderView& view, const CanvasBackground
 // The pixels PaintBackground and ReplayRecord give, handed to `take` band by band as `cuts`
 // says, top first (at the canvas's own scale, one band: the whole output). The picture comes
 // from `picture` when given (DecodeNeededPicture for this view and background, shared by
-// placards over the same picture), else straight from its decoder when StreamsIntoBands, else
+// placards over the same picture; with `arriving`, each band waits for the picture's rows it
+// shows, and a failure of that decode stops the rendering), else straight from its decoder when
+// StreamsIntoBands, else
 // decoded at the needed size first. Fails as DecodeInto does, before any band is given; a failure
 // of `take` is returned as it is; kCancelled when `progress` asks to stop. Reports how many rows
 // are done to `progress`.
 Failure RenderBands(const RenderView& view, const CanvasBackground& background,
                     std::span<const RecordEntry> entries, const BandCuts& cuts,
                     const BandTaker& take, WorkProgress* progress = nullptr,
-                    std::shared_ptr<const Image> picture = nullptr);
+                    std::shared_ptr<const Image> picture = nullptr,
+                    std::shared_ptr<const ArrivingPicture> arriving = nullptr);
 
 }  // namespace marevisk

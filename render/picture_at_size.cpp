@@ -39,8 +39,13 @@ Argb Over(Argb p, Argb bg) {
 // area scaler (reduction) and is then taken pixel by pixel (enlargement).
 class PlaceSink : public PictureSink {
   public:
-    PlaceSink(Image& out, const Rect& target, Argb background, WorkProgress* progress)
-        : out_(out), target_(target), background_(background), progress_(progress) {}
+    PlaceSink(Image& out, const Rect& target, Argb background, WorkProgress* progress,
+              ArrivingPicture* arriving)
+        : out_(out),
+          target_(target),
+          background_(background),
+          progress_(progress),
+          arriving_(arriving) {}
 
     bool declare(int w, int h, Orientation o) override {
         ErrorCode error = ErrorCode::kNone;
@@ -67,16 +72,31 @@ class PlaceSink : public PictureSink {
                             std::min(target_.height, uh));
     }
     bool stopped() const override { return progress_ && progress_->cancelled(); }
+    // A row that lands whole on one output row, next in order, is decoded straight there.
+    Argb* rowTarget(int y) override {
+        if (!direct_ || !asStored() || y != in_order_) return nullptr;
+        const int oy = target_.y + y;
+        if (oy < 0 || oy >= out_.height || target_.x < 0 || target_.x + w_ > out_.width)
+            return nullptr;
+        lent_ = y;
+        return out_.row(oy) + target_.x;
+    }
     void row(int y, const Argb* px) override {
         if (progress_ && progress_->cancelled()) return;
         ++rows_;
         if (progress_ && (rows_ & 63) == 0) progress_->report(rows_, h_);
         if (!direct_) return scaler_->addRow(y, px);
-        if (orientation_.code < 2 || orientation_.code > 8) {
+        if (asStored()) {
             // As stored: the row lands on one output row.
             const int oy = target_.y + y;
-            if (oy < 0 || oy >= out_.height) return;
-            PlaceRow(out_.row(oy), out_.width, target_.x, px, w_, background_);
+            if (oy >= 0 && oy < out_.height)
+                PlaceRow(out_.row(oy), out_.width, target_.x, px, w_, background_);
+            if (y == in_order_) {
+                ++in_order_;
+                if (arriving_) arriving_->arrived(std::clamp(oy + 1, 0, out_.height));
+            } else {
+                in_order_ = -1;  // out of order: nothing is final before the end
+            }
             return;
         }
         for (int x = 0; x < w_; ++x) {
@@ -87,6 +107,12 @@ class PlaceSink : public PictureSink {
         }
     }
     bool anyRows() const { return rows_ > 0; }
+    // A row lent to the decoder that it never finished holds whatever it left there: it shows
+    // what shows where the picture has no rows.
+    void clearUnfinished() {
+        if (lent_ >= 0 && lent_ == in_order_)
+            std::fill_n(out_.row(target_.y + lent_) + target_.x, w_, background_);
+    }
     void finish() {
         if (direct_) return;
         const Image reduced = scaler_->finish(background_);
@@ -101,10 +127,15 @@ class PlaceSink : public PictureSink {
     }
 
   private:
+    bool asStored() const { return orientation_.code < 2 || orientation_.code > 8; }
+
     Image& out_;
     Rect target_;
     Argb background_;
     WorkProgress* progress_;
+    ArrivingPicture* arriving_;
+    int in_order_ = 0;  // the rows before this came in order; -1 once one did not
+    int lent_ = -1;     // the last row rowTarget lent
     Orientation orientation_;
     int declared_w_ = 0, declared_h_ = 0, upright_w_ = 0, upright_h_ = 0, w_ = 0, h_ = 0;
     bool direct_ = false;
@@ -141,11 +172,12 @@ Failure PictureSize(Bytes data, int& width, int& height) {
 }
 
 Failure DecodeInto(Bytes data, Image& out, const Rect& target, Argb background,
-                   WorkProgress* progress) {
+                   WorkProgress* progress, ArrivingPicture* arriving) {
     if (target.empty()) return {};
-    PlaceSink sink(out, target, background, progress);
+    PlaceSink sink(out, target, background, progress, arriving);
     ErrorCode error = ErrorCode::kNone;
     const bool decoded = DecodePicture(data, sink, error);
+    sink.clearUnfinished();
     if (progress && progress->cancelled()) return ErrorCode::kCancelled;
     if (!decoded || !sink.anyRows())
         return error == ErrorCode::kNone ? ErrorCode::kDamaged : WithRefusedMemory(error);

@@ -6,6 +6,7 @@
 #include "core/io/failure.h"
 #include "core/pixels/image.h"
 #include "core/work_progress.h"
+#include "render/arriving_picture.h"
 
 namespace marevisk {
 
@@ -23,8 +24,10 @@ void PlaceRow(Argb* out_row, int out_width, int x, const Argb* px, int width, Ar
 // into `out` with its top-left corner at (target.x, target.y), clipped to `out`. Transparent parts
 // are laid over `background`. Reduction averages areas; enlargement takes the source pixel under
 // each target pixel's centre. Fails as the decoders do (the codes of failure.h); kCancelled when
-// `progress` asked to stop.
+// `progress` asked to stop. With `arriving` (begun with `out`), rows of `out` are marked final
+// while the decoder still works when they come top first at the target's size, upright as
+// stored; otherwise none are before the decode is done. `end` is left to the caller.
 Failure DecodeInto(Bytes data, Image& out, const Rect& target, Argb background,
-                   WorkProgress* progress = nullptr);
+                   WorkProgress* progress = nullptr, ArrivingPicture* arriving = nullptr);
 
 }  // namespace marevisk

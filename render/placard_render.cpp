@@ -164,7 +164,7 @@ RenderedPlacard RenderPlacard(const Placard& placard, const RenderView& view,
             }
             return Failure();
         },
-        &*scene.rows, std::move(picture.image));
+        &*scene.rows, std::move(picture.image), std::move(picture.arriving));
     if (out.failure.failed()) out.image = Image();
     return out;
 }
@@ -182,7 +182,7 @@ Failure RenderPlacardInBands(const Placard& placard, const RenderView& view, int
     };
     const auto render = [&](const BandTaker& next) {
         return RenderBands(view, scene.background, scene.lines, scene.cuts, next, &*scene.rows,
-                           picture.image);
+                           picture.image, picture.arriving);
     };
     return second_thread ? PipeBands(render, finish) : render(finish);
 }

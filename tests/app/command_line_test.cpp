@@ -603,17 +603,20 @@ TEST_F(CommandLineTest, ABatchMakesTheGoodRowsAndNamesTheBadOnes) {
         << "no temporary files left";
 }
 
-// A batch reuses what its placards share (the decoded picture, the compressed rows of the
-// background); each file is still exactly the one its row makes on its own.
+// A batch reuses what its placards share (the picture decoded once, drawn from as it is decoded,
+// the compressed rows of the background); each file is still exactly the one its row makes on
+// its own, a picture with rows missing included.
 TEST_F(CommandLineTest, EachPlacardOfABatchIsTheFileItsRowMakesAlone) {
-    write("photo.jpg", fixtures::MakeJpeg([] {
-              Image photo(800, 600);
-              for (int y = 0; y < 600; ++y)
-                  for (int x = 0; x < 800; ++x)
-                      photo.row(y)[x] = MakeArgb(40 + x / 5, 90 + (x ^ y) % 60, 200 - y / 4);
-              return photo;
-          }()));
-    // Rows over two pictures in turn, with titles in different places and colours.
+    const std::string photo = fixtures::MakeJpeg([] {
+        Image photo(800, 600);
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 800; ++x)
+                photo.row(y)[x] = MakeArgb(40 + x / 5, 90 + (x ^ y) % 60, 200 - y / 4);
+        return photo;
+    }());
+    write("photo.jpg", photo);
+    write("cut.jpg", photo.substr(0, photo.size() * 3 / 5));
+    // Rows over three pictures in turn, with titles in different places and colours.
     struct Row {
         QString out, title, background, at, colour;
     };
@@ -622,18 +625,21 @@ TEST_F(CommandLineTest, EachPlacardOfABatchIsTheFileItsRowMakesAlone) {
         {"c.png", "Carol", "", "120,40", ""},    {"d.png", "Dan", "photo.jpg", "", ""},
         {"e.png", "Erin", "", "120,40", ""},     {"f.png", "Frank", "", "", "#00ff00"},
         {"g.png", "Grace", "photo.jpg", "", ""}, {"h.png", "Heidi", "", "5,5", ""},
+        {"i.jpg", "Ivan", "photo.jpg", "", ""},  {"j.jpg", "Judy", "photo.jpg", "5,5", ""},
+        {"k.png", "Kim", "cut.jpg", "", ""},     {"l.jpg", "Liam", "cut.jpg", "5,5", ""},
     };
     QString csv = "out,title1,background,at1,colour1\n";
     for (const Row& r : rows)
         csv += QStringLiteral("%1,%2,%3,\"%4\",%5\n")
                    .arg(r.out, r.title, r.background, r.at, r.colour);
     write("rows.csv", csv.toStdString());
-    const Outcome batch =
-        run({"render", "--batch", "rows.csv", "--out-dir", "batch", "--jobs", "2"});
+    const Outcome batch = run(
+        {"render", "--batch", "rows.csv", "--out-dir", "batch", "--jobs", "2", "--accept-damaged"});
     ASSERT_EQ(batch.status, 0) << batch.err.constData();
     ASSERT_TRUE(QDir(dir_.path()).mkdir("alone"));
     for (const Row& r : rows) {
-        QStringList args = {"render", "--title", "1=" + r.title, "-o", "alone/" + r.out};
+        QStringList args = {"render", "--title",        "1=" + r.title,
+                            "-o",     "alone/" + r.out, "--accept-damaged"};
         if (!r.background.isEmpty()) args << "--background" << r.background;
         if (!r.at.isEmpty())
             args << "--at"

@@ -4,12 +4,16 @@
 #include <QDir>
 #include <QImageReader>
 #include <QTemporaryDir>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "codecs/jpeg_writer.h"
 #include "core/io/whole_file.h"
+#include "render/background_cache.h"
 #include "render/placard_render.h"
 #include "render/title_band.h"
 #include "tests/fixtures/picture_maker.h"
@@ -38,6 +42,45 @@ class CountingProgress : public WorkProgress {
 
   private:
     int stop_after_;
+};
+
+// The progress of a placard that decodes a picture other placards share: its first report (64
+// rows in) holds the decode until another placard has taken a band, then lets it go on or, with
+// `stop`, stops it. Waits with a generous deadline, so that a placard that cannot take a band
+// before the decode is done fails the test rather than hangs it.
+class HeldDecode : public WorkProgress {
+  public:
+    explicit HeldDecode(bool stop) : stop_(stop) {}
+    bool cancelled() const override {
+        const std::lock_guard lock(mutex_);
+        return stop_ && released_;
+    }
+    void report(long long, long long) override {
+        std::unique_lock lock(mutex_);
+        if (held_) return;
+        held_ = true;
+        changed_.notify_all();
+        changed_.wait_for(lock, std::chrono::seconds(60), [&] { return released_; });
+    }
+    // Waits until the decode is held.
+    bool waitHeld() {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(60), [&] { return held_; });
+    }
+    // Called as another placard takes a band: whether the decode was still held then.
+    bool release() {
+        const std::lock_guard lock(mutex_);
+        const bool was = held_ && !released_;
+        released_ = true;
+        changed_.notify_all();
+        return was;
+    }
+
+  private:
+    bool stop_;
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    bool held_ = false, released_ = false;
 };
 
 class PlacardBandsTest : public WindowTest {
@@ -137,6 +180,25 @@ class PlacardBandsTest : public WindowTest {
                 photo.row(y)[x] = MakeArgb(x * 255 / w, 90 + (x ^ y) % 60, y * 255 / h);
         return fixtures::MakeJpeg(photo, {.orientation = orientation});
     }
+    // The bands of `s`, sharing `cache` and all on one thread as a batch's placards are, laid
+    // back together; `taken` is called with each band's first and end row.
+    struct Shared {
+        Image image;
+        Failure failure;
+    };
+    static Shared SharedRender(const Placard& s, const RenderView& view, BackgroundCache& cache,
+                               WorkProgress* progress, const std::function<void(int, int)>& taken) {
+        Shared out{Image(view.width, view.height, 0u), {}};
+        out.failure = RenderPlacardInBands(
+            s, view, 16,
+            [&](Image& band, int top) {
+                out.image.blit(band, 0, top, out.image.rect());
+                taken(top, top + band.height);
+                return Failure();
+            },
+            progress, &cache, false);
+        return out;
+    }
     void importPicture(const std::string& bytes) { ASSERT_TRUE(useBackground(bytes)); }
     std::string path(const char* name) const { return dir_.filePath(name).toStdString(); }
     QStringList files() const {
@@ -207,6 +269,53 @@ TEST_F(PlacardBandsTest, AJpegExportIsTheFileTheWholeRenderGives) {
         QImageReader reader(QString::fromStdString(path("out.jpg")));
         EXPECT_EQ(reader.format(), "jpeg");
         EXPECT_EQ(reader.size(), QSize(view.width, view.height));
+    }
+}
+
+// Placards over one picture share its decode: a placard that asks for it while another decodes
+// it draws each band as soon as the rows under it are decoded, and gets the pixels it would
+// have had alone. A decode that fails fails the placards drawing from it; the next decodes anew.
+TEST_F(PlacardBandsTest, PlacardsSharingAPictureDrawItsRowsAsTheyArrive) {
+    importPicture(Photo(1200, 900));
+    busyUse();
+    const Placard first = placard();
+    const Placard second = SetTitleText(first, 1, "Second 第二", layout());
+    const RenderView view = FullQualityView(first);
+    const Image first_alone = WholeRender(first, view), second_alone = WholeRender(second, view);
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "the decode stops" : "the decode goes on");
+        BackgroundCache cache;
+        HeldDecode held(stop);
+        Shared decoding, drawing;
+        std::thread decoder(
+            [&] { decoding = SharedRender(first, view, cache, &held, [](int, int) {}); });
+        ASSERT_TRUE(held.waitHeld());
+        // The first band that shows some of the picture.
+        const int picture_top = view.map(BackgroundOf(first).place).y;
+        bool band_while_held = false;
+        std::thread([&] {
+            drawing = SharedRender(second, view, cache, nullptr, [&](int top, int end) {
+                if (top <= picture_top && picture_top < end) band_while_held = held.release();
+            });
+        }).join();
+        decoder.join();
+        EXPECT_TRUE(band_while_held) << "the first band waited for the whole picture";
+        if (stop) {
+            EXPECT_EQ(decoding.failure, Failure(ErrorCode::kCancelled));
+            EXPECT_EQ(drawing.failure, Failure(ErrorCode::kCancelled));
+        } else {
+            EXPECT_FALSE(decoding.failure.failed());
+            EXPECT_FALSE(drawing.failure.failed());
+            EXPECT_EQ(Differences(decoding.image, first_alone), 0);
+            EXPECT_EQ(Differences(drawing.image, second_alone), 0);
+        }
+        // The next placard takes the kept picture, or decodes it again after a failure.
+        Shared next;
+        std::thread([&] {
+            next = SharedRender(second, view, cache, nullptr, [](int, int) {});
+        }).join();
+        EXPECT_FALSE(next.failure.failed());
+        EXPECT_EQ(Differences(next.image, second_alone), 0);
     }
 }
 
