@@ -93,6 +93,7 @@ std::vector<RowOutcome> RunBatch(
     std::condition_variable changed;
     std::deque<std::pair<std::size_t, RowWork>> queue;
     bool closed = false;
+    std::size_t prepared = 0;  // the items prepared so far, in order
     int done = 0;
     const int total = int(items.size());
     const int workers = std::clamp(threads, 1, kMostJobs);
@@ -107,10 +108,11 @@ std::vector<RowOutcome> RunBatch(
             if (queue.empty()) return;
             auto [index, job] = std::move(queue.front());
             queue.pop_front();
+            const bool last = workers > 1 && queue.empty() && prepared == items.size();
             changed.notify_all();  // room for the preparing thread
             guard.unlock();
             RowOutcome broke;
-            RowOutcome outcome = Guarded(job, broke);
+            RowOutcome outcome = Guarded([&] { return job(last); }, broke);
             if (broke.broke != RowOutcome::Broke::kNo) outcome = std::move(broke);
             guard.lock();
             outcomes[index] = std::move(outcome);
@@ -126,11 +128,13 @@ std::vector<RowOutcome> RunBatch(
             job = Guarded([&] { return prepare(items[i], outcome); }, outcome);
         std::unique_lock guard(lock);
         if (!job) {
+            prepared = i + 1;
             outcomes[i] = std::move(outcome);
             finished(guard);
             continue;
         }
         changed.wait(guard, [&] { return queue.size() < capacity; });
+        prepared = i + 1;
         queue.emplace_back(i, std::move(job));
         changed.notify_all();
     }

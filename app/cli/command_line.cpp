@@ -172,7 +172,6 @@ int RunBatchCommand(const RenderCommand& command) {
     const int threads = command.jobs > 0 ? command.jobs : std::max(1, QThread::idealThreadCount());
     PlacardMaker maker(command.accept_damaged);
     PlacardCaches caches;
-    caches.rows_at_once = threads > 1;
     const bool overwrite = command.overwrite;
     // Reading every file back to hash it costs about a fifth of a batch of JPEG placards.
     const bool describe = !command.manifest.empty();
@@ -195,9 +194,13 @@ int RunBatchCommand(const RenderCommand& command) {
                 outcome.column = column;
                 return RowWork();
             }
-            return [placard, request = item.request, overwrite, describe, &caches] {
+            return [placard, request = item.request, overwrite, describe, &caches](bool last) {
+                // --jobs N keeps N cores busy, and no more (the recipes that run one process a
+                // core rely on it): each placard renders and encodes on its worker's thread
+                // alone, its bands staying in that core's cache. Only the last rows, which other
+                // workers soon stop beside, encode on a second thread while the next band renders.
                 QString why;
-                const bool ok = RenderAndWrite(*placard, request, overwrite, why, &caches);
+                const bool ok = RenderAndWrite(*placard, request, overwrite, why, &caches, last);
                 RowOutcome outcome{ok, why.toStdString()};
                 ManifestLine file;
                 if (ok && describe && DescribeOutput(request.out, file))

@@ -71,7 +71,7 @@ Failure WriteBytes(std::FILE* file, const std::string& bytes) {
 
 // Renders and encodes `placard` at `view` into `file`, band by band for PNG and JPEG.
 Failure Encode(std::FILE* file, const Placard& placard, const RenderView& view, OutputKind kind,
-               const RenderRequest& request, PlacardCaches* caches) {
+               const RenderRequest& request, PlacardCaches* caches, bool second_thread) {
     BackgroundCache* backgrounds = caches ? &caches->backgrounds : nullptr;
     if (request.size == SizeMode::kPlacard || kind == OutputKind::kBmp) {
         RenderedPlacard whole = RenderPlacard(placard, view, nullptr, backgrounds);
@@ -91,7 +91,7 @@ Failure Encode(std::FILE* file, const Placard& placard, const RenderView& view, 
     settings.jpeg_quality = request.quality;
     settings.png_bands = caches ? &caches->png_bands : nullptr;
     settings.backgrounds = backgrounds;
-    settings.second_thread = !(caches && caches->rows_at_once);
+    settings.second_thread = second_thread;
     return EncodePlacard(file, placard, view,
                          kind == OutputKind::kJpeg ? EncodedKind::kJpeg : EncodedKind::kPng,
                          settings);
@@ -229,6 +229,17 @@ std::shared_ptr<const BackgroundPicture> PlacardMaker::background(const std::str
     return picture;
 }
 
+const Placard& PlacardMaker::over(const std::shared_ptr<const Placard>& project,
+                                  const std::shared_ptr<const BackgroundPicture>& picture) {
+    if (!based_.placard || based_.project != project || based_.picture != picture) {
+        const TitleLayout& layout = TitleFonts();
+        based_ = {project, picture,
+                  std::make_shared<const Placard>(project ? SetBackground(*project, picture, layout)
+                                                          : FormPlacard(colour_, picture, layout))};
+    }
+    return *based_.placard;
+}
+
 std::shared_ptr<const Placard> PlacardMaker::project(const std::string& path, QString& why) {
     for (auto it = projects_.begin(); it != projects_.end(); ++it) {
         if (it->path != path) continue;
@@ -273,7 +284,7 @@ std::shared_ptr<const Placard> PlacardMaker::make(const RenderRequest& request, 
         const auto picture =
             background(request.background, kCanvasWidth, kCanvasHeight, colour_, why);
         if (!picture) return about("background");
-        p = FormPlacard(colour_, picture, layout);
+        p = over(nullptr, picture);
     } else {
         const auto saved = project(request.project, why);
         if (!saved) return about("project");
@@ -283,7 +294,7 @@ std::shared_ptr<const Placard> PlacardMaker::make(const RenderRequest& request, 
                                             p.canvas_colour, why);
             if (!picture) return about("background");
             // As the picture button puts one in: what was drawn is gone, the sheet is its own.
-            p = SetBackground(std::move(p), picture, layout);
+            p = over(saved, picture);
         }
     }
     if (request.sheet) {
@@ -348,7 +359,7 @@ std::shared_ptr<const Placard> PlacardMaker::make(const RenderRequest& request, 
 }
 
 bool RenderAndWrite(const Placard& placard, const RenderRequest& request, bool overwrite,
-                    QString& why, PlacardCaches* caches) {
+                    QString& why, PlacardCaches* caches, bool second_thread) {
     const auto say = [&](const Failure& failure) {
         // The file refused its bytes, or the picture could not be made for it.
         why = (failure.code == ErrorCode::kSystem
@@ -359,7 +370,8 @@ bool RenderAndWrite(const Placard& placard, const RenderRequest& request, bool o
     };
     const RenderView view = ViewFor(placard, request);
     if (request.out == "-") {
-        const Failure failure = Encode(stdout, placard, view, OutputKind::kPng, request, caches);
+        const Failure failure =
+            Encode(stdout, placard, view, OutputKind::kPng, request, caches, second_thread);
         if (failure.failed() || std::fflush(stdout) != 0)
             return say(failure.failed() ? failure : Failure(ErrorCode::kSystem, errno));
         return true;
@@ -367,7 +379,9 @@ bool RenderAndWrite(const Placard& placard, const RenderRequest& request, bool o
     const OutputKind kind = OutputKindFor(request.out).value_or(OutputKind::kPng);
     const Failure failure = WriteFileThrough(
         request.out,
-        [&](std::FILE* file) { return Encode(file, placard, view, kind, request, caches); },
+        [&](std::FILE* file) {
+            return Encode(file, placard, view, kind, request, caches, second_thread);
+        },
         overwrite ? FileReplace::kReplace : FileReplace::kKeepExisting);
     return failure.failed() ? say(failure) : true;
 }

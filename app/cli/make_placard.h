@@ -47,6 +47,17 @@ class PlacardMaker {
     int last_w_ = 0, last_h_ = 0;
     Argb last_colour_ = 0;
     std::shared_ptr<const BackgroundPicture> last_;
+    // The last placard put over a picture (the form's, or a project's), before any row's own
+    // settings: putting one there searches the picture for the sheet, which a batch's rows over
+    // one picture would otherwise each do again.
+    struct Based {
+        std::shared_ptr<const Placard> project;  // null for the form
+        std::shared_ptr<const BackgroundPicture> picture;
+        std::shared_ptr<const Placard> placard;
+    };
+    Based based_;
+    const Placard& over(const std::shared_ptr<const Placard>& project,
+                        const std::shared_ptr<const BackgroundPicture>& picture);
     // The projects opened lately, the latest first, refused ones with why: a batch's rows over a
     // few projects read and decode each once, and report a bad one without reading it again.
     struct OpenedFile {
@@ -76,18 +87,15 @@ std::optional<MissingFace> FindMissingFace(const RenderRequest& request);
 struct PlacardCaches {
     BackgroundCache backgrounds;
     PngBandCache png_bands;
-    // Several rows are made at once, which keeps the cores busy: each placard renders and
-    // encodes on its own thread alone, its bands staying in that core's cache. Measured on 2 cores
-    // with 40 placards over a 12-megapixel photo, --jobs 2 took 4% less time this way, while
-    // --jobs 1 took 2% more without its second thread, so it keeps it.
-    bool rows_at_once = false;
 };
 
 // Renders `placard` as `request` asks (size, kind, quality) and writes it to `request.out`
 // through a temporary file, or to standard output for "-", a band of rows at a time. An existing
 // file is replaced only with `overwrite`. Safe on any thread; `caches` may be shared by placards
-// rendered at once. False with `why` in the program's words.
+// rendered at once. With `second_thread`, each band is encoded on a second thread while the next
+// renders; without, all of it is done on this thread. False with `why` in the program's words.
 [[nodiscard]] bool RenderAndWrite(const Placard& placard, const RenderRequest& request,
-                                  bool overwrite, QString& why, PlacardCaches* caches = nullptr);
+                                  bool overwrite, QString& why, PlacardCaches* caches = nullptr,
+                                  bool second_thread = true);
 
 }  // namespace marevisk::cli

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 #include "app/cli/arguments.h"
@@ -192,11 +193,15 @@ TEST(BatchTest, RowsTakeTheDefaultsAndBadRowsAreNamed) {
     EXPECT_FALSE(CheckColumns({"out", "flavour"}, column));
 }
 
+// The last row run learns that no other waits behind it (its work may then use the cores other
+// workers leave); no other row does, and with one worker not even the last.
 TEST(BatchTest, EveryRowRunsOnceInWorkersAndProgressCountsUp) {
     std::vector<BatchItem> items(40);
     for (int i = 0; i < 40; ++i) items[i].request.quality = i + 1;
     items[7].problem = ArgumentProblem::kBadValue;
     std::atomic<int> runs{0};
+    std::mutex lasts_lock;
+    std::vector<int> lasts;  // the rows run as the last
     int prepared = 0;
     const std::thread::id caller = std::this_thread::get_id();
     std::vector<int> seen;
@@ -208,8 +213,12 @@ TEST(BatchTest, EveryRowRunsOnceInWorkersAndProgressCountsUp) {
             EXPECT_EQ(item.request.quality, prepared < 8 ? prepared : prepared + 1);
             if (item.request.quality == 13) return outcome = {false, "at once"}, RowWork();
             const int q = item.request.quality;
-            return [&runs, q, caller] {
+            return [&runs, &lasts, &lasts_lock, q, caller](bool last) {
                 EXPECT_NE(std::this_thread::get_id(), caller);
+                if (last) {
+                    const std::lock_guard guard(lasts_lock);
+                    lasts.push_back(q);
+                }
                 ++runs;
                 return RowOutcome{q % 5 != 0, {}};
             };
@@ -226,6 +235,18 @@ TEST(BatchTest, EveryRowRunsOnceInWorkersAndProgressCountsUp) {
     EXPECT_TRUE(outcomes[5].ok);
     EXPECT_FALSE(outcomes[7].ok) << "a planned problem is never prepared";
     EXPECT_EQ(outcomes[12].detail, "at once");
+    EXPECT_EQ(lasts, std::vector<int>{40});
+
+    bool any_last = false;
+    const auto alone = RunBatch(items, 1,
+                                [&](const BatchItem&, RowOutcome&) -> RowWork {
+                                    return [&any_last](bool last) {
+                                        any_last = any_last || last;
+                                        return RowOutcome{true, {}};
+                                    };
+                                },
+                                {});
+    EXPECT_FALSE(any_last) << "one worker has no other's core to use";
 }
 
 }  // namespace
