@@ -19,10 +19,13 @@
 # varies by some 20 MB from run to run with where the allocator keeps freed bands, so the table
 # gives the range of its rounds too. The photograph is made here (ImageMagick, seeded): smooth
 # shapes under a light texture, with grain on every pixel.
-#   bench/cli_bench.sh [BINARY] [ROUNDS]
+#   bench/cli_bench.sh [BINARY] [ROUNDS] [PARTS]
+# PARTS names the parts to run, comma-separated (default all): large, single, png_batch, jpeg_batch.
 set -euo pipefail
 binary=$(realpath "${1:-build/bin/marevisk}")
 rounds=${2:-7}
+parts=",${3:-large,single,png_batch,jpeg_batch},"
+part() { [[ $parts == *",$1,"* ]]; }
 rows=40
 for tool in /usr/bin/time djpeg cjpeg convert; do
   command -v "$tool" >/dev/null || { echo "cli_bench: $tool is missing" >&2; exit 2; }
@@ -97,7 +100,11 @@ case_run() {  # case
 }
 
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
-groups=("floor big_png big_jpg" "jpeg peer" "jobs1 jobs2 jobs4" "jpg_jobs2 floor40 jpg_jobs1")
+groups=()
+part large && groups+=("floor big_png big_jpg")
+part single && groups+=("jpeg peer")
+part png_batch && groups+=("jobs1 jobs2 jobs4")
+part jpeg_batch && groups+=("jpg_jobs2 floor40 jpg_jobs1")
 for ((r = 0; r < rounds; r++)); do
   for group in "${groups[@]}"; do
     read -ra cases <<<"$group"
@@ -121,30 +128,35 @@ row() { printf '%-44s %12s %24s %8s %12s  %s\n' "$@"; }
 printf '%d rounds, medians; 4000x3000 photograph, %d-row batch; load average %s, then %s\n' \
   "$rounds" "$rows" "$load_before" "$(cut -d' ' -f1-3 /proc/loadavg)"
 row "measure" "ours" "floor / peer" "ratio" "goal" ""
-for kind in PNG:big_png JPEG:big_jpg; do
+part large && for kind in PNG:big_png JPEG:big_jpg; do
   p=$(mib "${kind#*:}") f=$(mib floor)
   row "16384x16384 ${kind%:*}, peak RSS ($(printf '%.2f' "$(secs "${kind#*:}")") s)" "$p MiB" \
     "$f MiB (222x389)" "$(printf '%.2fx' "$(echo "$p / $f" | bc -l)")" "<= 256 MiB" \
     "$(verdict "$p <= 256")"
 done
-o=$(secs jpeg) e=$(secs peer)
-ratio=$(echo "$o / $e" | bc -l)
-row "4000x3000 JPEG, wall time" "$(printf '%.3f s' "$o")" \
-  "$(printf '%.3f s (djpeg|cjpeg)' "$e")" "$(printf '%.3fx' "$ratio")" "<= 1.30x" \
-  "$(verdict "$ratio <= 1.3")"
-row "  its peak RSS" "$(mib jpeg) MiB" "$(mib peer) MiB (djpeg|cjpeg)" "" "" ""
-row "  the floor's wall time (222x389)" "$(printf '%.3f s' "$(secs floor)")" "" "" "" ""
-one=$(mib jobs1)
-row "batch of $rows PNG, --jobs 1, peak RSS ($(printf '%.2f' "$(secs jobs1)") s)" "$one MiB" \
-  "$(range jobs1)" "" "" ""
-for n in 2 4; do
-  p=$(mib "jobs$n")
-  extra=$(echo "($p - $one) / ($n - 1)" | bc -l)
-  row "batch, --jobs $n, peak RSS ($(printf '%.2f' "$(secs "jobs$n")") s)" "$p MiB" \
-    "$(range "jobs$n")" "" "" ""
-  row "  per job beyond the first" "$(printf '%.1f MiB' "$extra")" "" "" "<= 32 MiB" \
-    "$(verdict "$extra <= 32")"
-done
+if part single; then
+  o=$(secs jpeg) e=$(secs peer)
+  ratio=$(echo "$o / $e" | bc -l)
+  row "4000x3000 JPEG, wall time" "$(printf '%.3f s' "$o")" \
+    "$(printf '%.3f s (djpeg|cjpeg)' "$e")" "$(printf '%.3fx' "$ratio")" "<= 1.30x" \
+    "$(verdict "$ratio <= 1.3")"
+  row "  its peak RSS" "$(mib jpeg) MiB" "$(mib peer) MiB (djpeg|cjpeg)" "" "" ""
+fi
+part large && row "  the floor's wall time (222x389)" "$(printf '%.3f s' "$(secs floor)")" "" "" "" ""
+if part png_batch; then
+  one=$(mib jobs1)
+  row "batch of $rows PNG, --jobs 1, peak RSS ($(printf '%.2f' "$(secs jobs1)") s)" "$one MiB" \
+    "$(range jobs1)" "" "" ""
+  for n in 2 4; do
+    p=$(mib "jobs$n")
+    extra=$(echo "($p - $one) / ($n - 1)" | bc -l)
+    row "batch, --jobs $n, peak RSS ($(printf '%.2f' "$(secs "jobs$n")") s)" "$p MiB" \
+      "$(range "jobs$n")" "" "" ""
+    row "  per job beyond the first" "$(printf '%.1f MiB' "$extra")" "" "" "<= 32 MiB" \
+      "$(verdict "$extra <= 32")"
+  done
+fi
+part jpeg_batch || exit 0
 b2=$(secs jpg_jobs2) b1=$(secs jpg_jobs1) fl=$(secs floor40)
 ratio=$(echo "$b2 / $fl" | bc -l)
 row "batch of $rows JPEG, --jobs 2, wall time" "$(printf '%.3f s' "$b2")" \
