@@ -13,7 +13,10 @@
 #    peak memory each job beyond the first adds, (peak(N) - peak(1)) / (N - 1), goal at most 32 MiB;
 #  - a batch of 40 JPEG placards over that photograph with --jobs 2 against its floor, `djpeg` once
 #    then 40 `cjpeg -quality 92` two at a time (xargs -P 2), each file synced as ours is: the wall
-#    time, goal at most 1.3 times the floor's; and --jobs 1 against --jobs 2, goal at least 1.8x.
+#    time, goal at most 1.3 times the floor's; and --jobs 1 against --jobs 2, goal at least 1.8x,
+#    as the ratio of the medians and the median of each round's ratio (the two runs of a round
+#    are next to each other in time, so a machine that slows down for a while moves both), beside
+#    what the floor itself gains from a second core (its cjpeg runs one at a time against two).
 # Peaks come from GNU time's %M (for the peer: its larger process); wall times from the shell's
 # microsecond clock around the same call, as time's %e counts hundredths only. A batch's peak
 # varies by some 20 MB from run to run with where the allocator keeps freed bands, so the table
@@ -84,11 +87,13 @@ case_run() {  # case
       run "$1" "$binary" render --background photo.jpg --batch rows_jpg.csv --out-dir batch \
         --jobs "${1#jpg_jobs}"
       ;;
-    floor40)
+    floor40 | floor40_1)
       rm -rf batch
       mkdir batch
-      run floor40 sh -c 'djpeg photo.jpg >batch/photo.ppm && seq '"$rows"' |
-        xargs -P 2 -I{} sh -c "cjpeg -quality 92 batch/photo.ppm >batch/f{}.jpg && sync batch/f{}.jpg"'
+      local at_once=2
+      [[ $1 == floor40_1 ]] && at_once=1
+      run "$1" sh -c 'djpeg photo.jpg >batch/photo.ppm && seq '"$rows"' | xargs -P '"$at_once"' \
+        -I{} sh -c "cjpeg -quality 92 batch/photo.ppm >batch/f{}.jpg && sync batch/f{}.jpg"'
       ;;
     jobs1 | jobs2 | jobs4)
       rm -rf batch
@@ -104,7 +109,7 @@ groups=()
 part large && groups+=("floor big_png big_jpg")
 part single && groups+=("jpeg peer")
 part png_batch && groups+=("jobs1 jobs2 jobs4")
-part jpeg_batch && groups+=("jpg_jobs2 floor40 jpg_jobs1")
+part jpeg_batch && groups+=("jpg_jobs2 floor40 jpg_jobs1 floor40_1")
 for ((r = 0; r < rounds; r++)); do
   for group in "${groups[@]}"; do
     read -ra cases <<<"$group"
@@ -165,3 +170,10 @@ row "batch of $rows JPEG, --jobs 2, wall time" "$(printf '%.3f s' "$b2")" \
 scale=$(echo "$b1 / $b2" | bc -l)
 row "  --jobs 1 / --jobs 2" "$(printf '%.3f s' "$b1")" "" "$(printf '%.3fx' "$scale")" ">= 1.80x" \
   "$(verdict "$scale >= 1.8")"
+paired=$(paste <(printf '%s' "${wall[jpg_jobs1]}") <(printf '%s' "${wall[jpg_jobs2]}") |
+  awk 'NF == 2 {print $1 / $2}' | median)
+row "  the same, each round's own ratio" "" "" "$(printf '%.3fx' "$paired")" ">= 1.80x" \
+  "$(verdict "$paired >= 1.8")"
+f1=$(secs floor40_1)
+row "  the floor, one cjpeg at a time / two" "" "$(printf '%.3f s' "$f1")" \
+  "$(printf '%.3fx' "$(echo "$f1 / $fl" | bc -l)")" "" ""
