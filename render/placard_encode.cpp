@@ -30,7 +30,9 @@ Failure EncodePlacard(std::FILE* file, const Placard& placard, const RenderView&
         return Through(writer, started, placard, view, settings, progress);
     }
     PngRowWriter writer;
-    const Failure started = writer.start(file, view.width, view.height, settings.png_bands);
+    // Without a second thread for the rows, none for the compression either.
+    const Failure started = writer.start(file, view.width, view.height, settings.png_bands,
+                                         settings.second_thread ? 2 : 1);
     return Through(writer, started, placard, view, settings, progress);
 }
 

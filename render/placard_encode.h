@@ -17,7 +17,8 @@ struct EncodeSettings {
     int jpeg_quality = kJpegExportQuality;  // 1..100
     PngBandCache* png_bands = nullptr;      // shared by the placards of a batch, or null
     BackgroundCache* backgrounds = nullptr;
-    bool second_thread = true;  // as RenderPlacardInBands takes it
+    // As RenderPlacardInBands takes it; without, a PNG's bands are compressed on this thread too.
+    bool second_thread = true;
 };
 
 // Renders `placard` at `view` band by band (RenderPlacardInBands) into `file` as `kind`. Fails as

@@ -106,7 +106,8 @@ std::vector<RowOutcome> RunBatch(
         for (;;) {
             changed.wait(guard, [&] { return closed || !queue.empty(); });
             if (queue.empty()) return;
-            auto [index, job] = std::move(queue.front());
+            const std::size_t index = queue.front().first;
+            const RowWork job = std::move(queue.front().second);
             queue.pop_front();
             const bool last = workers > 1 && queue.empty() && prepared == items.size();
             changed.notify_all();  // room for the preparing thread

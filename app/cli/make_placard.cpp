@@ -80,7 +80,8 @@ Failure Encode(std::FILE* file, const Placard& placard, const RenderView& view, 
             whole.image = ScaleArea(whole.image, kPlacardW, kPlacardH);
         switch (kind) {
             case OutputKind::kPng:
-                return WritePng(file, whole.image, nullptr, caches ? &caches->png_bands : nullptr);
+                return WritePng(file, whole.image, nullptr, caches ? &caches->png_bands : nullptr,
+                                second_thread ? 2 : 1);
             case OutputKind::kJpeg:
                 return WriteJpeg(file, whole.image, request.quality);
             case OutputKind::kBmp:
