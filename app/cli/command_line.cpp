@@ -197,8 +197,8 @@ int RunBatchCommand(const RenderCommand& command) {
             return [placard, request = item.request, overwrite, describe, &caches](bool last) {
                 // --jobs N keeps N cores busy, and no more (the recipes that run one process a
                 // core rely on it): each placard renders and encodes on its worker's thread
-                // alone, its bands staying in that core's cache. Only the last rows, which other
-                // workers soon stop beside, encode on a second thread while the next band renders.
+                // alone, its bands staying in that core's cache. Only the last row, beside workers
+                // that have finished, encodes on a second thread while the next band renders.
                 QString why;
                 const bool ok = RenderAndWrite(*placard, request, overwrite, why, &caches, last);
                 RowOutcome outcome{ok, why.toStdString()};
