@@ -16,7 +16,8 @@
 #    time, goal at most 1.3 times the floor's; and --jobs 1 against --jobs 2, goal at least 1.8x,
 #    as the ratio of the medians and the median of each round's ratio (the two runs of a round
 #    are next to each other in time, so a machine that slows down for a while moves both), beside
-#    what the floor itself gains from a second core (its cjpeg runs one at a time against two).
+#    what the floor itself gains from a second core (its cjpeg runs one at a time against two)
+#    and what our own batch gains from one as two --jobs 1 processes that share nothing.
 # Peaks come from GNU time's %M (for the peer: its larger process); wall times from the shell's
 # microsecond clock around the same call, as time's %e counts hundredths only. A batch's peak
 # varies by some 20 MB from run to run with where the allocator keeps freed bands, so the table
@@ -87,6 +88,14 @@ case_run() {  # case
       run "$1" "$binary" render --background photo.jpg --batch rows_jpg.csv --out-dir batch \
         --jobs "${1#jpg_jobs}"
       ;;
+    jpg_pair)
+      # Two --jobs 1 batches at once, as two processes: what a second core gives this very work
+      # when nothing is shared between the two.
+      rm -rf batch batch2
+      run "$1" sh -c '"$0" render --background photo.jpg --batch rows_jpg.csv --out-dir batch \
+        --jobs 1 & p=$!; "$0" render --background photo.jpg --batch rows_jpg.csv \
+        --out-dir batch2 --jobs 1 && wait $p' "$binary"
+      ;;
     floor40 | floor40_1)
       rm -rf batch
       mkdir batch
@@ -101,7 +110,7 @@ case_run() {  # case
         --jobs "${1#jobs}"
       ;;
   esac
-  rm -rf floor.png big.png big.jpg out.jpg peer.jpg batch
+  rm -rf floor.png big.png big.jpg out.jpg peer.jpg batch batch2
 }
 
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
@@ -109,7 +118,7 @@ groups=()
 part large && groups+=("floor big_png big_jpg")
 part single && groups+=("jpeg peer")
 part png_batch && groups+=("jobs1 jobs2 jobs4")
-part jpeg_batch && groups+=("jpg_jobs2 floor40 jpg_jobs1 floor40_1")
+part jpeg_batch && groups+=("jpg_jobs2 floor40 jpg_jobs1 floor40_1 jpg_pair")
 for ((r = 0; r < rounds; r++)); do
   for group in "${groups[@]}"; do
     read -ra cases <<<"$group"
@@ -177,3 +186,6 @@ row "  the same, each round's own ratio" "" "" "$(printf '%.3fx' "$paired")" ">=
 f1=$(secs floor40_1)
 row "  the floor, one cjpeg at a time / two" "" "$(printf '%.3f s' "$f1")" \
   "$(printf '%.3fx' "$(echo "$f1 / $fl" | bc -l)")" "" ""
+pair=$(secs jpg_pair)
+row "  --jobs 1 / two --jobs 1 processes at once" "" "$(printf '%.3f s (both)' "$pair")" \
+  "$(printf '%.3fx' "$(echo "2 * $b1 / $pair" | bc -l)")" "" ""

@@ -109,11 +109,12 @@ std::vector<RowOutcome> RunBatch(
             const std::size_t index = queue.front().first;
             const RowWork job = std::move(queue.front().second);
             queue.pop_front();
-            const bool last = workers > 1 && queue.empty() && prepared == items.size();
+            const bool closing =
+                workers > 1 && prepared == items.size() && queue.size() < std::size_t(workers);
             changed.notify_all();  // room for the preparing thread
             guard.unlock();
             RowOutcome broke;
-            RowOutcome outcome = Guarded([&] { return job(last); }, broke);
+            RowOutcome outcome = Guarded([&] { return job(closing); }, broke);
             if (broke.broke != RowOutcome::Broke::kNo) outcome = std::move(broke);
             guard.lock();
             outcomes[index] = std::move(outcome);

@@ -41,9 +41,10 @@ struct RowOutcome {
     std::string sha256{};
 };
 
-// The rest of a row's work, for a worker thread. `last`: no other row waits to be run, so with
-// several workers the cores of those that finish first are free for this row's work.
-using RowWork = std::function<RowOutcome(bool last)>;
+// The rest of a row's work, for a worker thread. `closing`: every row is prepared and fewer wait
+// to be run than there are workers, so with several workers some finish before this row does and
+// their cores are free for its work.
+using RowWork = std::function<RowOutcome(bool closing)>;
 
 // Runs every item: `prepare` on the calling thread, in row order, returns the row's remaining
 // work (or an empty function, having set the outcome itself), which runs on one of `threads`

@@ -194,13 +194,14 @@ int RunBatchCommand(const RenderCommand& command) {
                 outcome.column = column;
                 return RowWork();
             }
-            return [placard, request = item.request, overwrite, describe, &caches](bool last) {
+            return [placard, request = item.request, overwrite, describe, &caches](bool closing) {
                 // --jobs N keeps N cores busy, and no more (the recipes that run one process a
                 // core rely on it): each placard renders and encodes on its worker's thread
-                // alone, its bands staying in that core's cache. Only the last row, beside workers
-                // that have finished, encodes on a second thread while the next band renders.
+                // alone, its bands staying in that core's cache. Only the batch's last rows, one
+                // a worker, beside workers that finish first, encode on a second thread while
+                // the next band renders.
                 QString why;
-                const bool ok = RenderAndWrite(*placard, request, overwrite, why, &caches, last);
+                const bool ok = RenderAndWrite(*placard, request, overwrite, why, &caches, closing);
                 RowOutcome outcome{ok, why.toStdString()};
                 ManifestLine file;
                 if (ok && describe && DescribeOutput(request.out, file))
