@@ -23,6 +23,11 @@ struct MadeBackground {
 MadeBackground MakeBackgroundPicture(std::string bytes, int canvas_w, int canvas_h, Argb colour,
                                      std::string sharp = {}, bool base_photo = false);
 
+// The same for bytes already shared, which the picture then holds as they are: what was handed
+// out with them before (a decode started ahead) is about this very picture.
+MadeBackground MakeBackgroundPicture(std::shared_ptr<const std::string> bytes, int canvas_w,
+                                     int canvas_h, Argb colour);
+
 // The same for a picture already decoded to fit (elsewhere, on another thread, say): `fitted`
 // must be DecodeFitted(bytes, canvas_w, canvas_h, colour).
 struct FittedPicture;

@@ -19,17 +19,23 @@
 namespace marevisk {
 namespace {
 
+// Where a picture stored at w x h and turned upright by `o` lies on the canvas; empty when its
+// size is refused.
+Rect PlaceOf(int canvas_w, int canvas_h, int w, int h, Orientation o) {
+    ErrorCode error = ErrorCode::kNone;
+    if (!SizeAllowed(w, h, error)) return {};
+    return o.transposed() ? FitCentred(canvas_w, canvas_h, h, w)
+                          : FitCentred(canvas_w, canvas_h, w, h);
+}
+
 // Places the picture by the fit rule as soon as its size is known, then reduces rows as they come.
 class FitSink : public PictureSink {
   public:
     FitSink(int canvas_w, int canvas_h) : canvas_w_(canvas_w), canvas_h_(canvas_h) {}
 
     bool declare(int w, int h, Orientation o) override {
-        ErrorCode error = ErrorCode::kNone;
-        if (!SizeAllowed(w, h, error)) return false;
         orientation_ = o;
-        place_ = o.transposed() ? FitCentred(canvas_w_, canvas_h_, h, w)
-                                : FitCentred(canvas_w_, canvas_h_, w, h);
+        place_ = PlaceOf(canvas_w_, canvas_h_, w, h, o);
         return !place_.empty();
     }
     void wantedSize(int& w, int& h) const override {
@@ -56,6 +62,23 @@ class FitSink : public PictureSink {
     Orientation orientation_;
     Rect place_;
     std::optional<AreaScaler> scaler_;
+};
+
+// Learns the place and stops the decoder before it decodes anything.
+class PlaceProbe : public PictureSink {
+  public:
+    PlaceProbe(int canvas_w, int canvas_h) : canvas_w_(canvas_w), canvas_h_(canvas_h) {}
+    bool declare(int w, int h, Orientation o) override {
+        place = PlaceOf(canvas_w_, canvas_h_, w, h, o);
+        return false;
+    }
+    void wantedSize(int& w, int& h) const override { w = h = 1; }
+    void begin(int, int) override {}
+    void row(int, const Argb*) override {}
+    Rect place;
+
+  private:
+    int canvas_w_, canvas_h_;
 };
 
 bool Decode(PictureFormat format, Bytes data, PictureSink& sink, ErrorCode& error) {
@@ -110,6 +133,14 @@ FittedPicture DecodeFitted(Bytes data, int canvas_w, int canvas_h, Argb backgrou
 }  // namespace marevisk
 
 namespace marevisk {
+
+Rect FittedPlace(Bytes data, int canvas_w, int canvas_h) {
+    PlaceProbe probe(canvas_w, canvas_h);
+    ErrorCode error = ErrorCode::kNone;
+    // The probe stops the decode once it has the size: then the decode's result says nothing.
+    static_cast<void>(DecodePicture(data, probe, error));
+    return probe.place;
+}
 
 bool DecodePicture(Bytes data, PictureSink& sink, ErrorCode& error) {
     if (data.empty()) return error = ErrorCode::kEmpty, false;

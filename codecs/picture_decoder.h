@@ -25,6 +25,13 @@ struct FittedPicture {
 
 FittedPicture DecodeFitted(Bytes data, int canvas_w, int canvas_h, Argb background);
 
+// The place DecodeFitted gives the picture on such a canvas, from the picture's header alone:
+// nothing is decoded. Empty when the bytes are no picture, or its size is unreadable or refused.
+// A picture that decodes to another size than its header gives (a HEIF or AVIF file whose boxes
+// list its rotation before its size, a layered one, a damaged file) is placed otherwise by
+// DecodeFitted: the place is then only a guess.
+Rect FittedPlace(Bytes data, int canvas_w, int canvas_h);
+
 }  // namespace marevisk
 
 namespace marevisk {

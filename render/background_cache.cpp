@@ -8,10 +8,12 @@ NeededPicture BackgroundCache::picture(const RenderView& view, const CanvasBackg
     // there is nothing worth keeping.
     if (view.unit() || !owner || background.source.empty() || background.place.empty())
         return DecodeNeededPicture(view, background, progress);
+    // The decoded picture depends on the size it is decoded at, not on where it lies.
     const Rect target = view.map(background.place);
     const auto same = [&](const Kept& k) {
         return k.source == background.source.data() && k.size == background.source.size() &&
-               k.target == target && k.colour == background.colour;
+               k.width == target.width && k.height == target.height &&
+               k.colour == background.colour;
     };
     std::unique_lock guard(lock_);
     if (const std::shared_ptr<const Kept> kept = kept_;
@@ -25,8 +27,8 @@ NeededPicture BackgroundCache::picture(const RenderView& view, const CanvasBackg
     // This placard decodes it; placards asking meanwhile take its rows as they arrive.
     auto arriving = std::make_shared<ArrivingPicture>();
     kept_ = std::make_shared<const Kept>(Kept{std::move(owner), background.source.data(),
-                                              background.source.size(), target, background.colour,
-                                              arriving});
+                                              background.source.size(), target.width, target.height,
+                                              background.colour, arriving});
     guard.unlock();
     NeededPicture made;
     try {

@@ -1,5 +1,5 @@
 // The background picture of the last placard rendered, decoded at the size its output needed,
-// kept for the next placard over the same picture at the same view: a batch of placards over one
+// kept for the next placard over the same picture at the same size: a batch of placards over one
 // photograph decodes it once, and every placard reads its rows from the one copy. Safe to share
 // between threads: placards asking for the picture while it is being decoded draw from it as
 // its rows arrive, rather than wait for the whole of it or start their own decode.
@@ -26,7 +26,7 @@ class BackgroundCache {
         std::shared_ptr<const void> owner;
         const char* source = nullptr;
         std::size_t size = 0;
-        Rect target;
+        int width = 0, height = 0;  // the size it is decoded at
         Argb colour;
         std::shared_ptr<ArrivingPicture> arriving;
     };

@@ -86,8 +86,9 @@ std::vector<BatchItem> PlanBatch(const CsvTable& table, const RenderRequest& def
 
 std::vector<RowOutcome> RunBatch(
     const std::vector<BatchItem>& items, int threads,
-    const std::function<RowWork(const BatchItem&, RowOutcome&)>& prepare,
+    const std::function<RowWork(const BatchItem&, RowOutcome&, const Ahead&)>& prepare,
     const std::function<void(int, int)>& progress) {
+    constexpr std::size_t kAhead = std::size_t(-1);  // the index of work handed ahead
     std::vector<RowOutcome> outcomes(items.size());
     std::mutex lock;
     std::condition_variable changed;
@@ -109,6 +110,16 @@ std::vector<RowOutcome> RunBatch(
             const std::size_t index = queue.front().first;
             const RowWork job = std::move(queue.front().second);
             queue.pop_front();
+            if (index == kAhead) {
+                guard.unlock();
+                try {
+                    job(false);
+                } catch (...) {
+                    // Only a head start: the rows that need it do it again and meet the failure.
+                }
+                guard.lock();
+                continue;
+            }
             const bool closing =
                 workers > 1 && prepared == items.size() && queue.size() < std::size_t(workers);
             changed.notify_all();  // room for the preparing thread
@@ -121,13 +132,23 @@ std::vector<RowOutcome> RunBatch(
             finished(guard);
         }
     };
+    const Ahead ahead = [&](AheadWork early) {
+        {
+            const std::lock_guard guard(lock);
+            queue.emplace_back(kAhead, [early = std::move(early)](bool) {
+                early();
+                return RowOutcome();
+            });
+        }
+        changed.notify_all();
+    };
     std::vector<std::thread> pool;
     for (int t = 0; t < workers; ++t) pool.emplace_back(work);
     for (std::size_t i = 0; i < items.size(); ++i) {
         RowOutcome outcome;
         RowWork job;
         if (items[i].problem == ArgumentProblem::kNone)
-            job = Guarded([&] { return prepare(items[i], outcome); }, outcome);
+            job = Guarded([&] { return prepare(items[i], outcome, ahead); }, outcome);
         std::unique_lock guard(lock);
         if (!job) {
             prepared = i + 1;

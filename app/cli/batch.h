@@ -46,14 +46,22 @@ struct RowOutcome {
 // their cores are free for its work.
 using RowWork = std::function<RowOutcome(bool closing)>;
 
+// Work that rows use once it is done, handed to the workers while a row is still being prepared
+// (a picture the rows share, decoded while the first of them is laid out): it is given out before
+// any row prepared after it. Whatever it throws is dropped; a row that finds it not done does it
+// itself.
+using AheadWork = std::function<void()>;
+using Ahead = std::function<void(AheadWork)>;
+
 // Runs every item: `prepare` on the calling thread, in row order, returns the row's remaining
 // work (or an empty function, having set the outcome itself), which runs on one of `threads`
-// worker threads (at least one) while later rows are prepared. `progress(done, total)` is called
-// after each row, from one thread at a time. Items planned with a problem are neither prepared
-// nor run; their outcome is a failure left to the caller to word. Outcomes come back by item.
+// worker threads (at least one) while later rows are prepared; `prepare` may hand work ahead to
+// the workers through its Ahead. `progress(done, total)` is called after each row, from one
+// thread at a time. Items planned with a problem are neither prepared nor run; their outcome is a
+// failure left to the caller to word. Outcomes come back by item.
 std::vector<RowOutcome> RunBatch(
     const std::vector<BatchItem>& items, int threads,
-    const std::function<RowWork(const BatchItem&, RowOutcome&)>& prepare,
+    const std::function<RowWork(const BatchItem&, RowOutcome&, const Ahead&)>& prepare,
     const std::function<void(int, int)>& progress);
 
 }  // namespace marevisk::cli

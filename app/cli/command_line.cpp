@@ -173,11 +173,17 @@ int RunBatchCommand(const RenderCommand& command) {
     PlacardMaker maker(command.accept_damaged);
     PlacardCaches caches;
     const bool overwrite = command.overwrite;
+    // The hand to the workers, while a row is being prepared (set below).
+    const Ahead* to_workers = nullptr;
+    maker.decodeAhead(caches, [&to_workers](std::function<void()> work) {
+        if (to_workers) (*to_workers)(std::move(work));
+    });
     // Reading every file back to hash it costs about a fifth of a batch of JPEG placards.
     const bool describe = !command.manifest.empty();
     std::vector<RowOutcome> outcomes = RunBatch(
         items, threads,
-        [&](const BatchItem& item, RowOutcome& outcome) -> RowWork {
+        [&](const BatchItem& item, RowOutcome& outcome, const Ahead& ahead) -> RowWork {
+            to_workers = &ahead;
             // The command line's faces are known by now: an unknown one is the row's column.
             if (const std::optional<MissingFace> missing = FindMissingFace(item.request)) {
                 const QString column = QStringLiteral("font%1").arg(missing->title);

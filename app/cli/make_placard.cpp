@@ -16,6 +16,7 @@
 #include "codecs/background_picture.h"
 #include "codecs/bmp_writer.h"
 #include "codecs/jpeg_writer.h"
+#include "codecs/picture_decoder.h"
 #include "core/document/form.h"
 #include "core/document/placard_edits.h"
 #include "core/io/whole_file.h"
@@ -192,8 +193,39 @@ std::optional<MissingFace> FindMissingFace(const RenderRequest& request) {
 PlacardMaker::PlacardMaker(bool accept_damaged)
     : colour_(CanvasColour()), accept_damaged_(accept_damaged) {}
 
+void PlacardMaker::decodeAhead(PlacardCaches& caches,
+                               std::function<void(std::function<void()>)> ahead) {
+    ahead_caches_ = &caches;
+    ahead_ = std::move(ahead);
+}
+
+void PlacardMaker::startDecode(const std::string& path,
+                               const std::shared_ptr<const std::string>& bytes, int w, int h,
+                               Argb colour, const RenderRequest& request) {
+    // The placard as far as its output's size goes: the canvas and the picture in its place.
+    auto sketch_picture = std::make_shared<BackgroundPicture>();
+    sketch_picture->bytes = bytes;
+    sketch_picture->place = FittedPlace(*bytes, w, h);
+    if (sketch_picture->place.empty()) return;  // refused when the placard is made
+    auto sketch = std::make_shared<Placard>();
+    sketch->canvas_width = w, sketch->canvas_height = h;
+    sketch->canvas_colour = colour;
+    sketch->picture = sketch_picture;
+    const RenderView view = ViewFor(*sketch, request);
+    if (view.unit()) return;  // drawn from the picture as the canvas shows it: nothing to decode
+    auto key = std::make_tuple(path, w, h, colour, view.width, view.height);
+    if (key == ahead_last_) return;
+    ahead_last_ = std::move(key);
+    ahead_([caches = ahead_caches_, sketch, view] {
+        // What a placard over the picture asks the cache for; the cache keeps it for them.
+        static_cast<void>(
+            caches->backgrounds.picture(view, BackgroundOf(*sketch), sketch->picture->bytes));
+    });
+}
+
 std::shared_ptr<const BackgroundPicture> PlacardMaker::background(const std::string& path, int w,
                                                                   int h, Argb colour,
+                                                                  const RenderRequest& request,
                                                                   QString& why) {
     if (last_ && path == last_path_ && w == last_w_ && h == last_h_ && colour == last_colour_)
         return last_;
@@ -203,9 +235,10 @@ std::shared_ptr<const BackgroundPicture> PlacardMaker::background(const std::str
         picture = BasePhotoBackground(w, h, colour);
         if (!picture) failure = ErrorCode::kEmpty;
     } else {
-        std::string bytes = ReadWholeFile(path, &failure);
-        if (!bytes.empty()) {
-            MadeBackground made = MakeBackgroundPicture(std::move(bytes), w, h, colour);
+        auto bytes = std::make_shared<const std::string>(ReadWholeFile(path, &failure));
+        if (!bytes->empty()) {
+            if (ahead_) startDecode(path, bytes, w, h, colour, request);
+            MadeBackground made = MakeBackgroundPicture(bytes, w, h, colour);
             if (made.picture && made.damage != ErrorCode::kNone && !accept_damaged_) {
                 why = QCoreApplication::translate(
                           "CommandLine",
@@ -283,7 +316,7 @@ std::shared_ptr<const Placard> PlacardMaker::make(const RenderRequest& request, 
     Placard p;
     if (form) {
         const auto picture =
-            background(request.background, kCanvasWidth, kCanvasHeight, colour_, why);
+            background(request.background, kCanvasWidth, kCanvasHeight, colour_, request, why);
         if (!picture) return about("background");
         p = over(nullptr, picture);
     } else {
@@ -292,7 +325,7 @@ std::shared_ptr<const Placard> PlacardMaker::make(const RenderRequest& request, 
         p = *saved;
         if (!request.background.empty()) {
             const auto picture = background(request.background, p.canvas_width, p.canvas_height,
-                                            p.canvas_colour, why);
+                                            p.canvas_colour, request, why);
             if (!picture) return about("background");
             // As the picture button puts one in: what was drawn is gone, the sheet is its own.
             p = over(saved, picture);

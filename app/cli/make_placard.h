@@ -6,9 +6,11 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "app/cli/render_request.h"
 #include "codecs/png_writer.h"
@@ -16,6 +18,14 @@
 #include "render/background_cache.h"
 
 namespace marevisk::cli {
+
+// What the placards of one batch share, from one to the next: the picture decoded at the
+// output's scale, and the PNG bands already compressed. Most placards of a batch differ from
+// each other only where their titles are.
+struct PlacardCaches {
+    BackgroundCache backgrounds;
+    PngBandCache png_bands;
+};
 
 // Builds placards from requests. Use on one thread (the toolkit's); what it makes may be rendered
 // on any.
@@ -33,15 +43,31 @@ class PlacardMaker {
     std::shared_ptr<const Placard> make(const RenderRequest& request, QString& why,
                                         std::string* column = nullptr);
 
+    // For a batch: each picture file read from then on is handed to `ahead`, as soon as it is
+    // read, to be decoded into `caches` at the size the request's output needs, while the rest of
+    // the placard is made (the picture searched for its sheet, the titles laid out). A row whose
+    // titles or strokes reach beyond its picture needs it at another size and decodes it itself.
+    void decodeAhead(PlacardCaches& caches, std::function<void(std::function<void()>)> ahead);
+
   private:
-    // `path` (the base photograph when empty) fitted into a canvas of w x h and `colour`.
+    // `path` (the base photograph when empty) fitted into a canvas of w x h and `colour`, for
+    // `request`.
     std::shared_ptr<const BackgroundPicture> background(const std::string& path, int w, int h,
-                                                        Argb colour, QString& why);
+                                                        Argb colour, const RenderRequest& request,
+                                                        QString& why);
+    // Hands `bytes`, read from `path` to be fitted into such a canvas, to the decode ahead; not
+    // again for the same file, canvas and output size in a row (a picture the rows refuse is read
+    // again for each of them).
+    void startDecode(const std::string& path, const std::shared_ptr<const std::string>& bytes,
+                     int w, int h, Argb colour, const RenderRequest& request);
     // The placard the project file at `path` holds.
     std::shared_ptr<const Placard> project(const std::string& path, QString& why);
 
     Argb colour_;
     bool accept_damaged_;
+    PlacardCaches* ahead_caches_ = nullptr;
+    std::function<void(std::function<void()>)> ahead_;
+    std::tuple<std::string, int, int, Argb, int, int> ahead_last_;  // path, canvas, output size
     // The last picture read, for the next request over the same file (a batch's rows).
     std::string last_path_;
     int last_w_ = 0, last_h_ = 0;
@@ -80,14 +106,6 @@ struct MissingFace {
 // one (as the form's faces of another system are); none when every face can be drawn. The
 // toolkit would quietly draw an unknown face in some other font. Needs the application object.
 std::optional<MissingFace> FindMissingFace(const RenderRequest& request);
-
-// What the placards of one batch share, from one to the next: the picture decoded at the
-// output's scale, and the PNG bands already compressed. Most placards of a batch differ from
-// each other only where their titles are.
-struct PlacardCaches {
-    BackgroundCache backgrounds;
-    PngBandCache png_bands;
-};
 
 // Renders `placard` as `request` asks (size, kind, quality) and writes it to `request.out`
 // through a temporary file, or to standard output for "-", a band of rows at a time. An existing

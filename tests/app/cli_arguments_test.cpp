@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "app/cli/arguments.h"
 #include "app/cli/batch.h"
@@ -209,7 +212,7 @@ TEST(BatchTest, EveryRowRunsOnceInWorkersAndProgressCountsUp) {
     std::vector<int> seen;
     const auto outcomes = RunBatch(
         items, 3,
-        [&](const BatchItem& item, RowOutcome& outcome) -> RowWork {
+        [&](const BatchItem& item, RowOutcome& outcome, const Ahead&) -> RowWork {
             EXPECT_EQ(std::this_thread::get_id(), caller);
             ++prepared;
             EXPECT_EQ(item.request.quality, prepared < 8 ? prepared : prepared + 1);
@@ -242,7 +245,7 @@ TEST(BatchTest, EveryRowRunsOnceInWorkersAndProgressCountsUp) {
 
     bool any_last = false;
     const auto alone = RunBatch(items, 1,
-                                [&](const BatchItem&, RowOutcome&) -> RowWork {
+                                [&](const BatchItem&, RowOutcome&, const Ahead&) -> RowWork {
                                     return [&any_last](bool closing) {
                                         any_last = any_last || closing;
                                         return RowOutcome{true, {}};
@@ -250,6 +253,53 @@ TEST(BatchTest, EveryRowRunsOnceInWorkersAndProgressCountsUp) {
                                 },
                                 {});
     EXPECT_FALSE(any_last) << "one worker has no other's core to use";
+}
+
+// Work a row hands ahead while it is prepared runs once, on a worker, before the rows prepared
+// after it are run (with one worker, wholly before); what it throws fails no row, and it is
+// neither a row's outcome nor a step of the progress.
+TEST(BatchTest, WorkHandedAheadRunsOnAWorkerBeforeTheRowsAfterIt) {
+    std::vector<BatchItem> items(6);
+    for (int i = 0; i < 6; ++i) items[i].request.quality = i + 1;
+    const std::thread::id caller = std::this_thread::get_id();
+    for (const int threads : {1, 3}) {
+        SCOPED_TRACE(threads);
+        std::mutex log_lock;
+        std::vector<std::string> log;
+        const auto note = [&](std::string what) {
+            const std::lock_guard guard(log_lock);
+            log.push_back(std::move(what));
+        };
+        int steps = 0;
+        const auto outcomes = RunBatch(
+            items, threads,
+            [&](const BatchItem& item, RowOutcome&, const Ahead& ahead) -> RowWork {
+                const int q = item.request.quality;
+                if (q == 1 || q == 3)
+                    ahead([&, q] {
+                        EXPECT_NE(std::this_thread::get_id(), caller);
+                        note("ahead " + std::to_string(q));
+                        if (q == 3) throw std::runtime_error("a head start that failed");
+                    });
+                return [&, q](bool) {
+                    note("row " + std::to_string(q));
+                    return RowOutcome{true, {}};
+                };
+            },
+            [&](int, int total) {
+                ++steps;
+                EXPECT_EQ(total, 6);
+            });
+        EXPECT_EQ(steps, 6);
+        for (const RowOutcome& o : outcomes) EXPECT_TRUE(o.ok);
+        std::vector<std::string> sorted = log;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(sorted, (std::vector<std::string>{"ahead 1", "ahead 3", "row 1", "row 2", "row 3",
+                                                    "row 4", "row 5", "row 6"}));
+        if (threads == 1)
+            EXPECT_EQ(log, (std::vector<std::string>{"ahead 1", "row 1", "row 2", "ahead 3",
+                                                     "row 3", "row 4", "row 5", "row 6"}));
+    }
 }
 
 }  // namespace

@@ -171,6 +171,7 @@ TEST_P(FixtureFilesTest, IsPlacedUprightAndShrunkToFit) {
     ASSERT_TRUE(p.ok()) << "refused: " << int(p.error);
     const Rect place = FitCentred(288, 416, expected_.upright_w, expected_.upright_h);
     EXPECT_EQ(p.place, place);
+    EXPECT_EQ(FittedPlace(bytes_, 288, 416), place) << "from the header alone";
     ASSERT_EQ(p.image.width, place.width);
     ASSERT_EQ(p.image.height, place.height);
     // Where the picture's parts land: each sample's colour must hold most of the 3 x 3 pixels

@@ -49,6 +49,15 @@ void Check(const Hostile& h) {
             EXPECT_EQ(p.error, h.reason) << h.name;
         }
     }
+    // The place read from the header alone is never off the canvas (a damaged file's header may
+    // claim another size than its pictures have).
+    const Rect place = FittedPlace(h.bytes, 288, 416);
+    if (!place.empty()) {
+        EXPECT_GE(place.x, 0) << h.name;
+        EXPECT_GE(place.y, 0) << h.name;
+        EXPECT_LE(place.right(), 288) << h.name;
+        EXPECT_LE(place.bottom(), 416) << h.name;
+    }
 }
 
 std::string PatchJpegSize(std::string jpeg, std::uint32_t w, std::uint32_t h) {

@@ -107,6 +107,7 @@ TEST_P(ModernFixtureTest, DecodesAsAnIndependentDecoderDoes) {
     ASSERT_TRUE(shown.ok());
     EXPECT_EQ(shown.place,
               (Rect{(100 - want.width) / 2, (80 - want.height) / 2, want.width, want.height}));
+    EXPECT_EQ(FittedPlace(bytes, 100, 80), shown.place) << "from the header alone";
     off = 0;
     for (int i = 0; i < want.width * want.height; ++i)
         if (!Near(shown.image.pixels[std::size_t(i)], Over(want.pixels[std::size_t(i)], face),

@@ -45,6 +45,9 @@ void ExpectShownAsExpected(const std::string& name) {
     EXPECT_TRUE(shown.whole()) << int(shown.damage);
     ASSERT_EQ(shown.place,
               (Rect{(100 - want.width) / 2, (80 - want.height) / 2, want.width, want.height}));
+    // The header alone places it alike, but where its boxes list the rotation before the size.
+    if (name != "avif_irot_first.avif")
+        EXPECT_EQ(FittedPlace(ReadFixture(name), 100, 80), shown.place) << "from the header alone";
     int off = 0;
     for (int y = 0; y < want.height; ++y)
         for (int x = 0; x < want.width; ++x) {
