@@ -89,10 +89,10 @@ case "${1:-}" in
     cmake -S . -B build-threads -DMAREVISK_THREADS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
     cmake --build build-threads -j "$(nproc)"
     ctest --test-dir build-threads --output-on-failure -j "$(nproc)"
-    # -O1 with the assertions kept: the pixel loops run about twice as fast as unoptimised, which
-    # keeps this run inside CI's time, and the sanitizers still see every access.
-    cmake -S . -B build-asan -DMAREVISK_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" >/dev/null
+    # Unoptimised but for the libraries' pixel loops (CMakeLists.txt): quick to compile, and the
+    # tests run in about half the time they take wholly unoptimised.
+    cmake -S . -B build-asan -DMAREVISK_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
+      -DCMAKE_C_FLAGS_DEBUG="-g1" -DCMAKE_CXX_FLAGS_DEBUG="-g1" >/dev/null
     cmake --build build-asan -j "$(nproc)"
     export QT_QPA_PLATFORM=offscreen
     export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
