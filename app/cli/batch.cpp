@@ -110,6 +110,7 @@ std::vector<RowOutcome> RunBatch(
             const std::size_t index = queue.front().first;
             const RowWork job = std::move(queue.front().second);
             queue.pop_front();
+            changed.notify_all();  // room for the preparing thread
             if (index == kAhead) {
                 guard.unlock();
                 try {
@@ -122,7 +123,6 @@ std::vector<RowOutcome> RunBatch(
             }
             const bool closing =
                 workers > 1 && prepared == items.size() && queue.size() < std::size_t(workers);
-            changed.notify_all();  // room for the preparing thread
             guard.unlock();
             RowOutcome broke;
             RowOutcome outcome = Guarded([&] { return job(closing); }, broke);

@@ -173,7 +173,8 @@ int RunBatchCommand(const RenderCommand& command) {
     PlacardMaker maker(command.accept_damaged);
     PlacardCaches caches;
     const bool overwrite = command.overwrite;
-    // The hand to the workers, while a row is being prepared (set below).
+    // The batch's hand to its workers, which a row's preparing is given (below): a picture the
+    // rows share starts decoding on a worker as soon as it is read.
     const Ahead* to_workers = nullptr;
     maker.decodeAhead(caches, [&to_workers](std::function<void()> work) {
         if (to_workers) (*to_workers)(std::move(work));
