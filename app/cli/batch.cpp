@@ -121,11 +121,10 @@ std::vector<RowOutcome> RunBatch(
                 guard.lock();
                 continue;
             }
-            const bool closing =
-                workers > 1 && prepared == items.size() && queue.size() < std::size_t(workers);
+            const bool last = workers > 1 && queue.empty() && prepared == items.size();
             guard.unlock();
             RowOutcome broke;
-            RowOutcome outcome = Guarded([&] { return job(closing); }, broke);
+            RowOutcome outcome = Guarded([&] { return job(last); }, broke);
             if (broke.broke != RowOutcome::Broke::kNo) outcome = std::move(broke);
             guard.lock();
             outcomes[index] = std::move(outcome);

@@ -41,10 +41,9 @@ struct RowOutcome {
     std::string sha256{};
 };
 
-// The rest of a row's work, for a worker thread. `closing`: every row is prepared and fewer wait
-// to be run than there are workers, so with several workers some finish before this row does and
-// their cores are free for its work.
-using RowWork = std::function<RowOutcome(bool closing)>;
+// The rest of a row's work, for a worker thread. `last`: no other row waits to be run, so with
+// several workers the cores of those that finish first are free for this row's work.
+using RowWork = std::function<RowOutcome(bool last)>;
 
 // Work that rows use once it is done, handed to the workers while a row is still being prepared
 // (a picture the rows share, decoded while the first of them is laid out): it is given out before

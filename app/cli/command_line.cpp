@@ -201,14 +201,15 @@ int RunBatchCommand(const RenderCommand& command) {
                 outcome.column = column;
                 return RowWork();
             }
-            return [placard, request = item.request, overwrite, describe, &caches](bool closing) {
+            return [placard, request = item.request, overwrite, describe, &caches](bool last) {
                 // --jobs N keeps N cores busy, and no more (the recipes that run one process a
                 // core rely on it): each placard renders and encodes on its worker's thread
-                // alone, its bands staying in that core's cache. Only the batch's last rows, one
-                // a worker, beside workers that finish first, encode on a second thread while
-                // the next band renders.
+                // alone, its bands staying in that core's cache. Only the last row, beside workers
+                // that have finished, encodes on a second thread while the next band renders.
+                // (Giving each worker's last row a second thread was measured slower: a row that
+                // still has a worker beside it only takes that worker's core.)
                 QString why;
-                const bool ok = RenderAndWrite(*placard, request, overwrite, why, &caches, closing);
+                const bool ok = RenderAndWrite(*placard, request, overwrite, why, &caches, last);
                 RowOutcome outcome{ok, why.toStdString()};
                 ManifestLine file;
                 if (ok && describe && DescribeOutput(request.out, file))

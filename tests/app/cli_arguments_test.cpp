@@ -197,16 +197,15 @@ TEST(BatchTest, RowsTakeTheDefaultsAndBadRowsAreNamed) {
     EXPECT_FALSE(CheckColumns({"out", "flavour"}, column));
 }
 
-// The batch's closing rows, once every row is prepared and fewer wait than there are workers,
-// learn so (their work may then use the cores of workers that finish first): the last row always,
-// no row before the last three of three workers, and with one worker none.
+// The last row run learns that no other waits behind it (its work may then use the cores other
+// workers leave); no other row does, and with one worker not even the last.
 TEST(BatchTest, EveryRowRunsOnceInWorkersAndProgressCountsUp) {
     std::vector<BatchItem> items(40);
     for (int i = 0; i < 40; ++i) items[i].request.quality = i + 1;
     items[7].problem = ArgumentProblem::kBadValue;
     std::atomic<int> runs{0};
     std::mutex lasts_lock;
-    std::vector<int> lasts;  // the rows run as closing ones
+    std::vector<int> lasts;  // the rows run as the last
     int prepared = 0;
     const std::thread::id caller = std::this_thread::get_id();
     std::vector<int> seen;
@@ -218,9 +217,9 @@ TEST(BatchTest, EveryRowRunsOnceInWorkersAndProgressCountsUp) {
             EXPECT_EQ(item.request.quality, prepared < 8 ? prepared : prepared + 1);
             if (item.request.quality == 13) return outcome = {false, "at once"}, RowWork();
             const int q = item.request.quality;
-            return [&runs, &lasts, &lasts_lock, q, caller](bool closing) {
+            return [&runs, &lasts, &lasts_lock, q, caller](bool last) {
                 EXPECT_NE(std::this_thread::get_id(), caller);
-                if (closing) {
+                if (last) {
                     const std::lock_guard guard(lasts_lock);
                     lasts.push_back(q);
                 }
@@ -240,14 +239,13 @@ TEST(BatchTest, EveryRowRunsOnceInWorkersAndProgressCountsUp) {
     EXPECT_TRUE(outcomes[5].ok);
     EXPECT_FALSE(outcomes[7].ok) << "a planned problem is never prepared";
     EXPECT_EQ(outcomes[12].detail, "at once");
-    EXPECT_NE(std::find(lasts.begin(), lasts.end(), 40), lasts.end());
-    EXPECT_TRUE(std::all_of(lasts.begin(), lasts.end(), [](int q) { return q >= 38; }));
+    EXPECT_EQ(lasts, std::vector<int>{40});
 
     bool any_last = false;
     const auto alone = RunBatch(items, 1,
                                 [&](const BatchItem&, RowOutcome&, const Ahead&) -> RowWork {
-                                    return [&any_last](bool closing) {
-                                        any_last = any_last || closing;
+                                    return [&any_last](bool last) {
+                                        any_last = any_last || last;
                                         return RowOutcome{true, {}};
                                     };
                                 },
